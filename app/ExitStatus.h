@@ -12,13 +12,17 @@ enum class ExitStatus : int {
     // foresee; a message said what.
     ProgramFailure = 1,
     // The list was refused: not a file Quillan can read, no records or too many, its ZIP
-    // field not found, or a mailing its class cannot take. Nothing was sorted or written.
+    // field not found, a table shorter than it says, or a mailing its class cannot take.
+    // Nothing was sorted or written.
     ListRefused = 2,
     // The sort information, or the sort result, could not be written; the list is as it
     // was (a message says where a complete copy is, should it not be).
     NotWritten = 3,
     // Someone answered a question with Cancel, or left the wizard.
     Cancelled = 4,
+    // The list was sorted and its information written (or the preferences ask for
+    // printouts only), but one or more printouts failed; each said why.
+    PrintoutsFailed = 5,
 };
 
 inline int exitCode(ExitStatus status) {
