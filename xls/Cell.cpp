@@ -83,6 +83,22 @@ Cell Cell::number(int32_t key, double value, int32_t xf) {
     return cell;
 }
 
+Cell Cell::rk(int32_t key, uint32_t rk, int32_t xf, CellForm form) {
+    Cell cell(CellType::Float, key, xf);
+    cell.value_.rk = rk;
+    cell.setFormBits(form == CellForm::Plain ? CellForm::Rk : form);
+    return cell;
+}
+
+void Cell::setForm(CellForm form) {
+    if (type() == CellType::Blank)
+        setFormBits(form == CellForm::Rk ? CellForm::Plain : form);
+}
+
+void Cell::setFormBits(CellForm form) {
+    keyAndType_ = (keyAndType_ & ~(3u << FormShift)) | static_cast<uint32_t>(form) << FormShift;
+}
+
 Cell Cell::string(int32_t key, int32_t sstIndex, int32_t xf) {
     Cell cell(CellType::String, key, xf);
     cell.value_.integer = sstIndex;
@@ -122,6 +138,7 @@ Cell Cell::arrayFormula(int32_t key, std::string_view tokens, std::string_view a
 
 Cell Cell::makeCopy() const {
     Cell copy(type(), key(), xf_);
+    copy.keyAndType_ = keyAndType_ & ~KeptRecordBit;
     if (!isFormula()) {
         copy.value_ = value_;
         return copy;
@@ -156,10 +173,12 @@ void Cell::setFlaggedResult(std::string flagged) {
 }
 
 void Cell::setNumberResult(double value) {
-    if (isFormula())
+    if (isFormula()) {
         parts().number = value;
-    else
-        value_.number = value;
+        return;
+    }
+    setFormBits(CellForm::Plain);
+    value_.number = value;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +37,25 @@ inline int keyRow(int32_t key) {
     return key >> 8;
 }
 
+// The number of an RK value: 30 bits of an integer, or the high 30 bits of a double, either
+// of them divided by 100 when the lowest bit says so.
+inline double decodeRk(uint32_t rk) {
+    int32_t bits30 = static_cast<int32_t>(rk & ~3u);
+    double value;
+    if (rk & 2) {
+        value = bits30 / 4;
+    } else {
+        uint64_t bits = static_cast<uint64_t>(static_cast<uint32_t>(bits30)) << 32;
+        std::memcpy(&value, &bits, sizeof value);
+    }
+    return (rk & 1) ? value / 100 : value;
+}
+
+// The record a number or blank cell came in, so that one nobody changed goes back in it:
+// its own (a NUMBER or BLANK, or an RK of a number), or one of several cells in a row
+// (MULRK, MULBLANK): the first of them, or one that follows the cell before it.
+enum class CellForm : uint8_t { Plain = 0, Rk = 1, RunStart = 2, RunMember = 3 };
+
 // One cell of a worksheet: its key, its cell-format (XF) index (-1 for none given) and its
 // value. A value type of 16 bytes, since a sheet may hold millions (a full sheet is 16.7
 // million): the type shares a word with the key, which needs 24 bits; a formula's tokens and
@@ -52,6 +72,8 @@ public:
     static Cell blank(int32_t key, int32_t xf);
     static Cell integer(int32_t key, int32_t value, int32_t xf);
     static Cell number(int32_t key, double value, int32_t xf);
+    // A number as an RK value, in the form it was read in: Rk, RunStart or RunMember.
+    static Cell rk(int32_t key, uint32_t rk, int32_t xf, CellForm form);
     static Cell string(int32_t key, int32_t sstIndex, int32_t xf);
     static Cell boolean(int32_t key, bool value, int32_t xf);
     static Cell error(int32_t key, uint8_t ordinal, int32_t xf);
@@ -67,7 +89,15 @@ public:
     // array data) but a zero or empty result.
     Cell makeCopy() const;
 
-    CellType type() const { return static_cast<CellType>(keyAndType_ >> KeyBits); }
+    CellType type() const { return static_cast<CellType>((keyAndType_ >> KeyBits) & TypeMask); }
+    CellForm form() const { return static_cast<CellForm>((keyAndType_ >> FormShift) & 3); }
+    // A blank's form as read; any other cell keeps the form it was made with.
+    void setForm(CellForm form);
+    // The RK value of a number read as one (form other than Plain).
+    uint32_t rkValue() const { return value_.rk; }
+    // The cell was read from a record that the sheet keeps, to write it back as it was.
+    bool keepsRecord() const { return (keyAndType_ & KeptRecordBit) != 0; }
+    void setKeepsRecord() { keyAndType_ |= KeptRecordBit; }
     bool empty() const { return type() == CellType::None; }
     bool isFormula() const { return type() >= CellType::NumberFormula; }
     int32_t key() const { return static_cast<int32_t>(keyAndType_ & KeyMask); }
@@ -79,7 +109,10 @@ public:
     int32_t integer() const { return value_.integer; } // Integer
     // Float, and the results of NumberFormula and ArrayFormula.
     double number() const {
-        return !isFormula() ? value_.number : value_.formula ? value_.formula->number : 0;
+        if (isFormula())
+            return value_.formula ? value_.formula->number : 0;
+        return form() != CellForm::Plain && type() == CellType::Float ? decodeRk(value_.rk)
+                                                                      : value_.number;
     }
     int32_t sstIndex() const { return value_.integer; }  // String
     bool boolean() const { return byteValue() != 0; }    // Boolean, BooleanFormula result
@@ -113,19 +146,26 @@ private:
     };
     static constexpr int KeyBits = 24;
     static constexpr uint32_t KeyMask = (1u << KeyBits) - 1;
+    static constexpr uint32_t TypeMask = 0x0F;
+    static constexpr int FormShift = KeyBits + 4;
+    static constexpr uint32_t KeptRecordBit = 1u << (FormShift + 2);
 
     Cell(CellType type, int32_t key, int32_t xf);
+    void setFormBits(CellForm form);
     // The parts of a formula cell, made when first needed.
     FormulaParts& parts();
     uint8_t byteValue() const;
 
-    uint32_t keyAndType_ = 0; // the key in the low 24 bits, the type above them
+    // The key in the low 24 bits, the type in the 4 above them, then the form and whether
+    // the record is kept.
+    uint32_t keyAndType_ = 0;
     int32_t xf_ = -1;
     // A formula cell owns its parts; every other cell has its value here.
     union {
         FormulaParts* formula = nullptr;
         int32_t integer;
         double number;
+        uint32_t rk;
         uint8_t byte;
     } value_;
 };

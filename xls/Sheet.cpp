@@ -168,8 +168,10 @@ void Sheet::setAsString(int col, int row, std::string_view text) {
     setString(col, row, text, -1);
 }
 
-void Sheet::setBlank(int col, int row, int32_t xf) {
-    cells_.set(Cell::blank(cellKey(col, row), xf));
+void Sheet::setBlank(int col, int row, int32_t xf, CellForm form) {
+    Cell blank = Cell::blank(cellKey(col, row), xf);
+    blank.setForm(form);
+    cells_.set(std::move(blank));
 }
 
 void Sheet::setBoolean(int col, int row, bool value, int32_t xf) {
@@ -186,6 +188,25 @@ void Sheet::setInteger(int col, int row, int32_t value, int32_t xf) {
 
 void Sheet::setFloat(int col, int row, double value, int32_t xf) {
     cells_.set(Cell::number(cellKey(col, row), value, xf));
+}
+
+void Sheet::setRk(int col, int row, uint32_t rk, int32_t xf, CellForm form) {
+    cells_.set(Cell::rk(cellKey(col, row), rk, xf, form));
+}
+
+void Sheet::keepTextRecord(int col, int row, uint16_t id, std::string_view body) {
+    Cell* cell = getCell(col, row);
+    if (!cell || cell->type() != CellType::String)
+        return;
+    cell->setKeepsRecord();
+    keptTextRecords_[cell->key()] = KeptTextRecord{id, std::string(body)};
+}
+
+const Sheet::KeptTextRecord* Sheet::keptTextRecordOf(const Cell& cell) const {
+    if (!cell.keepsRecord() || !owner_.owner().carriesThrough())
+        return nullptr;
+    auto kept = keptTextRecords_.find(cell.key());
+    return kept == keptTextRecords_.end() ? nullptr : &kept->second;
 }
 
 void Sheet::setString(int col, int row, std::string_view text, int32_t xf) {
@@ -336,6 +357,7 @@ void Sheet::clear() {
     printSettings_.reset();
     columnFormats_.clear();
     rowRecords_.clear();
+    keptTextRecords_.clear();
     window = SheetWindow{};
     cells_.clear();
 }

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -132,11 +133,14 @@ public:
     void setAsString(int col, int row, std::string_view text);
 
     // Typed setters; each replaces any cell at the place.
-    void setBlank(int col, int row, int32_t xf);
+    // A blank read from one of several cells of a row takes the form of its record.
+    void setBlank(int col, int row, int32_t xf, CellForm form = CellForm::Plain);
     void setBoolean(int col, int row, bool value, int32_t xf);
     void setError(int col, int row, uint8_t ordinal, int32_t xf);
     void setInteger(int col, int row, int32_t value, int32_t xf);
     void setFloat(int col, int row, double value, int32_t xf);
+    // A number read as an RK value, which goes back as one.
+    void setRk(int col, int row, uint32_t rk, int32_t xf, CellForm form);
     // 8-bit text in the ANSI code page, and UTF-16 text: both join the shared strings.
     void setString(int col, int row, std::string_view text, int32_t xf);
     void setWideString(int col, int row, std::u16string_view text, int32_t xf);
@@ -250,6 +254,17 @@ public:
     // The format index written for a cell: 15 (the default cell format) for none given.
     static uint16_t writtenXf(int32_t xf, int xfOffset);
 
+    // A text cell's record as it was read, kept when its layout is not the one a write gives
+    // it (a count of characters in a double-byte code page, bytes after the runs): while
+    // the cell is the one read, a write in the version read puts the record back. Null for
+    // a cell whose record is not kept.
+    void keepTextRecord(int col, int row, uint16_t id, std::string_view body);
+    struct KeptTextRecord {
+        uint16_t id = 0;
+        std::string body;
+    };
+    const KeptTextRecord* keptTextRecordOf(const Cell& cell) const;
+
 private:
     SharedStringTable& strings() const;
     // The text getAsString gives for a cell (null for none).
@@ -261,6 +276,7 @@ private:
     std::string text8Of(const Cell& cell, std::u16string_view text, ExcelVersion version,
                         const platform::WindowsCodePage& codePage) const;
     void writeStringRecord(XlsStream& stream, const std::string& flagged);
+    static void writeKeptTextRecord(XlsStream& stream, const KeptTextRecord& kept, uint16_t xf);
     void storeFormula(CellType type, int col, int row, std::string_view tokens, int32_t xf);
 
     Sheets& owner_;
@@ -279,6 +295,7 @@ private:
     KeptRecords keptRecords_;
     std::vector<Hyperlink> hyperlinks_;
     std::vector<RowRecord> rowRecords_;
+    std::unordered_map<int32_t, KeptTextRecord> keptTextRecords_;
 };
 
 } // namespace xls

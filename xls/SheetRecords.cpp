@@ -2,6 +2,7 @@
 
 #include "platform/text/AnsiCodePage.h"
 #include "platform/text/WindowsCodePage.h"
+#include "xls/CellRunWriter.h"
 #include "xls/RecordBody.h"
 #include "xls/RecordCursor.h"
 #include "xls/RecordId.h"
@@ -122,11 +123,17 @@ std::optional<std::string> Sheet::narrowRuns(int32_t sstIndex, size_t length) co
 void Sheet::writeCells(ExcelVersion version, XlsStream& stream, int xfOffset, bool unicode,
                        const platform::WindowsCodePage& codePage) {
     bool biff8 = version >= ExcelVersion::Excel97;
+    CellRunWriter runs(stream, version);
     cells_.beginIterate();
     while (const Cell* cell = cells_.nextCell()) {
+        uint16_t xf = writtenXf(cell->xf(), xfOffset);
+        if (runs.takes(*cell)) {
+            runs.add(*cell, xf);
+            continue;
+        }
+        runs.flush();
         RecordBody body;
         body.u16(cell->row()).u16(cell->column());
-        uint16_t xf = writtenXf(cell->xf(), xfOffset);
         body.u16(xf);
         switch (cell->type()) {
         case CellType::Blank:
@@ -141,6 +148,8 @@ void Sheet::writeCells(ExcelVersion version, XlsStream& stream, int xfOffset, bo
         case CellType::String:
             if (biff8) {
                 writeRecord(stream, record::LabelSst, body.u32(cell->sstIndex()));
+            } else if (const KeptTextRecord* kept = keptTextRecordOf(*cell)) {
+                writeKeptTextRecord(stream, *kept, xf);
             } else {
                 std::string text =
                     text8Of(*cell, strings().getWideString(cell->sstIndex()), version, codePage);
@@ -176,6 +185,15 @@ void Sheet::writeCells(ExcelVersion version, XlsStream& stream, int xfOffset, bo
             break;
         }
     }
+    runs.flush();
+}
+
+// The record as read with the cell's format as it is now.
+void Sheet::writeKeptTextRecord(XlsStream& stream, const KeptTextRecord& kept, uint16_t xf) {
+    std::string body = kept.body;
+    body[4] = static_cast<char>(xf & 0xFF);
+    body[5] = static_cast<char>(xf >> 8);
+    stream.writeRecord(kept.id, body);
 }
 
 void Sheet::writeFormula(ExcelVersion version, XlsStream& stream, const Cell& cell, uint16_t xf,

@@ -45,18 +45,6 @@ XlsReader::XlsReader(Workbook& book) : book_(book) {
 
 XlsReader::~XlsReader() = default;
 
-double XlsReader::decodeRk(uint32_t rk) {
-    int32_t v = static_cast<int32_t>(rk & ~3u);
-    double value;
-    if (rk & 2) {
-        value = v / 4;
-    } else {
-        uint64_t bits = static_cast<uint64_t>(static_cast<uint32_t>(v)) << 32;
-        std::memcpy(&value, &bits, sizeof value);
-    }
-    return (rk & 1) ? value / 100 : value;
-}
-
 void XlsReader::read(const std::string& fileName) {
     fileLabel_ = std::filesystem::path(fileName).filename().string();
     ExcelVersion version;

@@ -43,9 +43,6 @@ public:
     void read(const std::string& fileName);
     void readBytes(std::string fileBytes);
 
-    // The value of an RK number.
-    static double decodeRk(uint32_t rk);
-
 private:
     struct BoundSheetEntry {
         std::string name; // flagged in BIFF8, plain text before

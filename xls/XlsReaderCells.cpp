@@ -38,6 +38,10 @@ bool isSpecialResult(std::string_view result) {
            static_cast<uint8_t>(result[0]) <= EmptyResult;
 }
 
+CellForm runForm(size_t index) {
+    return index == 0 ? CellForm::RunStart : CellForm::RunMember;
+}
+
 std::u16string wideChars(std::string_view bytes) {
     std::u16string text(bytes.size() / 2, u'\0');
     for (size_t i = 0; i < text.size(); ++i)
@@ -104,7 +108,7 @@ bool XlsReader::onCellRecord() {
     case record::Rk2:
     case record::Rk:
         b.require(0, 10);
-        s->setFloat(col, row, decodeRk(b.u32(6)), b.u16(4));
+        s->setRk(col, row, b.u32(6), b.u16(4), CellForm::Rk);
         break;
     case record::MulRk:
         onMulRk();
@@ -161,10 +165,19 @@ void XlsReader::onLabel() {
     size_t count = body_.u16(6);
     if (!biff8()) {
         std::string text = text8(8, count);
+        std::string runs;
         if (header_.id == record::RString)
-            if (std::string runs = wideRuns(tail(8 + count)); !runs.empty())
-                return setRichText8(s, col, row, text, runs, xf);
-        return setText8(s, col, row, text, xf);
+            runs = wideRuns(tail(8 + count));
+        if (!runs.empty())
+            setRichText8(s, col, row, text, runs, xf);
+        else
+            setText8(s, col, row, text, xf);
+        // A count of characters in a double-byte code page, or bytes after the text or its
+        // runs: a record written from the cell would be shorter than the one read.
+        size_t written = 8 + count + (runs.empty() ? 0 : 1 + runs.size() / 2);
+        if (body_.size() != written)
+            s.keepTextRecord(col, row, header_.id, body_.data());
+        return;
     }
     if (count == 0)
         return s.setCompressedString(col, row, {}, xf);
@@ -210,8 +223,8 @@ void XlsReader::onMulRk() {
     int first = body_.u16(2);
     size_t count = body_.size() >= 6 ? (body_.size() - 6) / 6 : 0;
     for (size_t i = 0; i < count; ++i)
-        s.setFloat(first + static_cast<int>(i), row, decodeRk(body_.u32(6 + 6 * i)),
-                   body_.u16(4 + 6 * i));
+        s.setRk(first + static_cast<int>(i), row, body_.u32(6 + 6 * i), body_.u16(4 + 6 * i),
+                runForm(i));
 }
 
 void XlsReader::onMulBlank() {
@@ -220,7 +233,7 @@ void XlsReader::onMulBlank() {
     int first = body_.u16(2);
     size_t count = body_.size() >= 6 ? body_.size() / 2 - 3 : 0;
     for (size_t i = 0; i < count; ++i)
-        s.setBlank(first + static_cast<int>(i), row, body_.u16(4 + 2 * i));
+        s.setBlank(first + static_cast<int>(i), row, body_.u16(4 + 2 * i), runForm(i));
 }
 
 void XlsReader::onDimensions() {

@@ -124,10 +124,10 @@ TEST(ReaderTest, SubstreamsBecomeSheetsInBoundsheetOrder) {
 }
 
 TEST(ReaderTest, NumbersOfEveryLayout) {
-    EXPECT_EQ(XlsReader::decodeRk(static_cast<uint32_t>(-8) | 2), -2);
-    EXPECT_EQ(XlsReader::decodeRk(400 | 3), 1.0);
-    EXPECT_EQ(XlsReader::decodeRk(0x3FF00000), 1.0);
-    EXPECT_EQ(XlsReader::decodeRk(0x3FF00001), 0.01);
+    EXPECT_EQ(decodeRk(static_cast<uint32_t>(-8) | 2), -2);
+    EXPECT_EQ(decodeRk(400 | 3), 1.0);
+    EXPECT_EQ(decodeRk(0x3FF00000), 1.0);
+    EXPECT_EQ(decodeRk(0x3FF00001), 0.01);
 
     std::string cells = record(0x027E, cellHead(0, 0, 3) + dword(static_cast<uint32_t>(-8) | 2)) +
                         record(0x00BD, cellHead(1, 0)) + // no entries

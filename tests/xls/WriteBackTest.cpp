@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <set>
@@ -446,18 +447,6 @@ namespace {
 
 // The cell and format of each BIFF5 RSTRING with its runs: a count byte, then a character
 // and a font byte each, which end the record.
-std::multiset<std::string> placesAndRuns(const std::vector<std::string>& bodies) {
-    std::multiset<std::string> places;
-    for (const std::string& body : bodies) {
-        size_t at = 8 + static_cast<uint8_t>(body[6]);
-        while (at < body.size() &&
-               body.size() - at != 1 + 2 * size_t{static_cast<uint8_t>(body[at])})
-            ++at;
-        places.insert(body.substr(0, 6) + body.substr(std::min(at, body.size())));
-    }
-    return places;
-}
-
 } // namespace
 
 // Excel 5 keeps rich text in RSTRING records: they go back with their runs, and a plain
@@ -483,12 +472,14 @@ TEST(WriteBackTest, BiffFiveRichTextKeepsItsRuns) {
     for (const char* name :
          {"sheetjs/biff5/rich_text_stress.xls", "sheetjs/biff5/phonetic_text.xls"}) {
         std::string original = readFile(corpusPath(name));
-        std::vector<std::string> before =
-            bodiesOf(recordsOf(workbookStream(original)), id::RString);
-        std::vector<std::string> after =
-            bodiesOf(recordsOf(workbookStream(writtenBack(original, 200, 200))), id::RString);
-        ASSERT_FALSE(before.empty()) << name;
-        EXPECT_EQ(placesAndRuns(after), placesAndRuns(before)) << name;
+        std::vector<RawRecord> before = recordsOf(workbookStream(original));
+        std::vector<RawRecord> after = recordsOf(workbookStream(writtenBack(original, 200, 200)));
+        ASSERT_FALSE(bodiesOf(before, id::RString).empty()) << name;
+        EXPECT_EQ(bodiesOf(after, id::RString), bodiesOf(before, id::RString)) << name;
+        std::vector<std::string> labels = bodiesOf(after, id::Label);
+        ASSERT_FALSE(labels.empty()) << name;
+        labels.pop_back(); // the cell the write-back set
+        EXPECT_EQ(labels, bodiesOf(before, id::Label)) << name;
     }
 }
 
@@ -507,4 +498,112 @@ TEST(WriteBackTest, ValidationsOfABiffFiveSheetAreKeptAsTheyAre) {
     ASSERT_EQ(written.size(), 2u);
     EXPECT_EQ(bodiesOf(written[1], id::DVal), bodiesOf(recordsOf(workbookStream(file)), id::DVal));
     EXPECT_EQ(bodiesOf(written[1], id::Dv), bodiesOf(recordsOf(workbookStream(file)), id::Dv));
+}
+
+namespace {
+
+// An RK value of an integer, or of hundredths of one.
+uint32_t rkInteger(int32_t value, bool hundredths = false) {
+    return static_cast<uint32_t>(value) << 2 | 2 | (hundredths ? 1 : 0);
+}
+
+std::string rkCell(uint16_t row, uint16_t col, uint32_t rk) {
+    return test::record(id::Rk, word(row) + word(col) + word(15) + dword(rk));
+}
+
+// A run of cells in a row: MULRK of the RK values or, without values, MULBLANK of `count`.
+std::string mulRk(uint16_t row, uint16_t first, const std::vector<uint32_t>& values) {
+    std::string body = word(row) + word(first);
+    for (uint32_t rk : values)
+        body += word(15) + dword(rk);
+    return test::record(id::MulRk, body + word(static_cast<uint16_t>(first + values.size() - 1)));
+}
+
+std::string mulBlank(uint16_t row, uint16_t first, uint16_t count) {
+    std::string body = word(row) + word(first);
+    for (uint16_t i = 0; i < count; ++i)
+        body += word(15);
+    return test::record(id::MulBlank, body + word(static_cast<uint16_t>(first + count - 1)));
+}
+
+} // namespace
+
+// A number read as an RK value keeps that exact value (-1.2 as -120 hundredths is not the
+// double -1.2), and a row of numbers or blanks keeps its one record: an untouched sheet goes
+// back record for record, in both versions. A cell set inside a run splits it around itself.
+TEST(WriteBackTest, NumbersAndBlanksGoBackInTheRecordsTheyCameIn) {
+    const std::vector<uint32_t> run = {rkInteger(-120, true), rkInteger(7), 0x3FF00000,
+                                       rkInteger(12345, true)};
+    const std::string cells = rkCell(0, 0, rkInteger(-120, true)) + mulRk(1, 1, run) +
+                              mulBlank(2, 0, 4) + number(3, 0, 2.5) +
+                              test::record(id::Blank, word(4) + word(2) + word(15));
+    for (bool biff8 : {true, false}) {
+        SCOPED_TRACE(biff8 ? "Excel 97" : "Excel 5");
+        std::string file = biff8 ? compoundFile(biff8Book("", cells))
+                                 : compoundFile(biff5Sheets("", {{"S", cells}}), "Book");
+        std::vector<RawRecord> before = substreamsOf(file)[1];
+        std::vector<RawRecord> after = substreamsOf(writtenBack(file, 9, 9))[1];
+        for (uint16_t recordId : {id::Rk, id::MulRk, id::MulBlank, id::Number, id::Blank})
+            EXPECT_EQ(bodiesOf(after, recordId), bodiesOf(before, recordId))
+                << std::hex << recordId;
+
+        Workbook book;
+        book.readBytes(file);
+        Sheet& sheet = book.sheets().item(0);
+        EXPECT_EQ(sheet.getCell(0, 0)->number(), -120 / 100.0);
+        EXPECT_EQ(sheet.getAsString(4, 1), "123.45");
+        sheet.setFloat(2, 1, 0.5, 15); // the second of the run
+        sheet.setAsString(1, 2, "x");
+        std::string out;
+        book.writeToStream(out);
+        std::vector<RawRecord> split = substreamsOf(out)[1];
+        EXPECT_EQ(bodiesOf(split, id::Rk),
+                  (std::vector<std::string>{bodiesOf(before, id::Rk)[0],
+                                            word(1) + word(1) + word(15) + dword(run[0])}));
+        EXPECT_EQ(bodiesOf(split, id::MulRk),
+                  std::vector<std::string>{word(1) + word(3) + word(15) + dword(run[2]) + word(15) +
+                                           dword(run[3]) + word(4)});
+        EXPECT_EQ(bodiesOf(split, id::MulBlank),
+                  std::vector<std::string>{word(2) + word(2) + word(15) + word(15) + word(3)});
+        EXPECT_EQ(bodiesOf(split, id::Blank).size(), 2u); // A3 alone, and E5
+        Workbook again;
+        again.readBytes(out);
+        for (int col = 1; col <= 4; ++col)
+            EXPECT_EQ(again.sheets().item(0).getAsString(col, 1), sheet.getAsString(col, 1));
+    }
+}
+
+// An Excel 5 text record whose layout a write would not give again (a count of characters
+// in a double-byte code page, bytes left after the runs) goes back as it was read while its
+// cell is the one read, with the cell's format as it is now; a text set anew is written anew.
+TEST(WriteBackTest, TextRecordsLongerThanTheirTextGoBackAsTheyWere) {
+    const std::string kana = "\x82\xA0\x82\xA2"; // two characters in code page 932
+    const std::string counted = word(0) + word(0) + word(15) + word(2) + kana;
+    const std::string trailing = word(1) + word(0) + word(15) + word(4) + "Bold" +
+                                 std::string("\x01\x00\x05", 3) + std::string("\x00\x00", 2);
+    const std::string plain = word(2) + word(0) + word(15) + word(5) + "plain";
+    std::string file = compoundFile(
+        biff5Sheets(test::record(id::CodePage, word(932)),
+                    {{"S", test::record(id::Label, counted) + test::record(id::RString, trailing) +
+                               test::record(id::Label, plain)}}),
+        "Book");
+    std::vector<RawRecord> after = substreamsOf(writtenBack(file, 9, 9))[1];
+    EXPECT_EQ(bodiesOf(after, id::RString), std::vector<std::string>{trailing});
+    std::vector<std::string> labels = bodiesOf(after, id::Label);
+    ASSERT_EQ(labels.size(), 3u);
+    EXPECT_EQ(labels[0], counted);
+    EXPECT_EQ(labels[1], plain);
+
+    Workbook book;
+    book.readBytes(file);
+    Sheet& sheet = book.sheets().item(0);
+    sheet.getCell(0, 1)->setXf(16);
+    sheet.setAsString(0, 0, "new");
+    std::string out;
+    book.writeToStream(out);
+    std::vector<RawRecord> changed = substreamsOf(out)[1];
+    std::string reformatted = trailing;
+    reformatted.replace(4, 2, word(16));
+    EXPECT_EQ(bodiesOf(changed, id::RString), std::vector<std::string>{reformatted});
+    EXPECT_EQ(bodiesOf(changed, id::Label)[0], word(0) + word(0) + word(15) + word(3) + "new");
 }
