@@ -1,6 +1,7 @@
-// xlsrewrite IN OUT: the program's own use of a workbook. Reads IN, sets a text into the
-// first column and into the column after the last one on every row of the first sheet that
-// holds cells, writes the workbook to OUT in the version read and checks OUT's structure.
+// xlsrewrite [--unchanged] IN OUT: the program's own use of a workbook. Reads IN, sets a text
+// into the first column and into the column after the last one on every row of the first
+// sheet that holds cells (with --unchanged, nothing), writes the workbook to OUT in the
+// version read and checks OUT's structure.
 // Prints {"sheet": s, "existing": 0, "new": c, "rows": n} (new is -1 when the sheet is full).
 // Exit status: 0 done, 1 the library refused (message on standard error), 3 the structure
 // check found problems the original did not have (listed on standard error), 4 the library
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
+#include <string>
 
 namespace {
 
@@ -29,8 +31,13 @@ bool leftAsItWas(const std::string& original, const std::string& target) {
 } // namespace
 
 int main(int argc, char** argv) {
+    bool unchanged = argc == 4 && std::string(argv[1]) == "--unchanged";
+    if (unchanged) {
+        --argc;
+        ++argv;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: xlsrewrite IN OUT\n");
+        std::fprintf(stderr, "usage: xlsrewrite [--unchanged] IN OUT\n");
         return 2;
     }
     xls::Workbook book;
@@ -53,7 +60,7 @@ int main(int argc, char** argv) {
         xls::CellStorage::Dimensions cells = sheet.cells().calcDimensions();
         rows = cells.lastRow + 1;
         newColumn = cells.lastCol < 255 ? cells.lastCol + 1 : -1;
-        for (int row = 0; row < rows; ++row) {
+        for (int row = 0; row < rows && !unchanged; ++row) {
             sheet.setAsString(0, row, "R" + std::to_string(row));
             if (newColumn >= 0)
                 sheet.setAsString(newColumn, row, "N" + std::to_string(row));
