@@ -331,6 +331,7 @@ void Sheet::clear() {
     legacyNotes_.clear();
     unkeptShapes_.clear();
     keptRecords_.clear();
+    longTexts_.clear();
     hyperlinks_.clear();
     mergedCells_.clear();
     printSettings_.reset();

@@ -6,6 +6,7 @@
 #include "xls/DataValidations.h"
 #include "xls/ExcelVersion.h"
 #include "xls/KeptRecords.h"
+#include "xls/LongTexts.h"
 #include "xls/MergedCells.h"
 #include "xls/Notes.h"
 #include "xls/PrintSettings.h"
@@ -189,6 +190,10 @@ public:
     // form controls, ...); while there are any the workbook is not written.
     UnkeptShapes& unkeptShapes() { return unkeptShapes_; }
     const UnkeptShapes& unkeptShapes() const { return unkeptShapes_; }
+    // The text of the cell just read, as its record (id) has it from its character count on
+    // (asRead): kept when it is longer than a cell before Excel 97 holds, for a write in the
+    // version read to give back as it was while the cell holds it.
+    void keepTextAsRead(int col, int row, uint16_t id, std::string_view asRead);
 
     // The used range: after a read what the file says (widened to the cells held), before a
     // write what the cells give. A value above 65535 raises RangeError.
@@ -261,6 +266,12 @@ private:
     std::string text8Of(const Cell& cell, std::u16string_view text, ExcelVersion version,
                         const platform::WindowsCodePage& codePage) const;
     void writeStringRecord(XlsStream& stream, const std::string& flagged);
+    // What a cell's text is: its characters and runs, or a formula's flagged result.
+    std::string textIdentity(const Cell& cell) const;
+    // Writes the cell's record as read, its head (row, column, format) made anew, when the
+    // cell still holds a long text read in this version; false when it does not.
+    bool writeTextAsRead(ExcelVersion version, XlsStream& stream, const Cell& cell,
+                         std::string_view head) const;
     void storeFormula(CellType type, int col, int row, std::string_view tokens, int32_t xf);
 
     Sheets& owner_;
@@ -277,6 +288,7 @@ private:
     RecordStorage legacyNotes_;
     UnkeptShapes unkeptShapes_;
     KeptRecords keptRecords_;
+    LongTexts longTexts_;
     std::vector<Hyperlink> hyperlinks_;
     std::vector<RowRecord> rowRecords_;
 };
