@@ -531,7 +531,7 @@ std::vector<RawRecord> recordWithContinues(const std::vector<RawRecord>& records
 // was read, record bounds and all, while its cell holds it; a text changed or new keeps the
 // rule of the version.
 TEST(WriteBackTest, LongBiffFiveTextsGoBackAsTheyWereRead) {
-    std::string label(2100, 'x'), rich(600, 'r'), result(5000, 'k');
+    std::string label(2100, 'x'), rich(2500, 'r'), result(5000, 'k');
     const std::string runs("\x01\x02\x00", 3);
     const std::string formula = word(2) + word(0) + word(15) +
                                 std::string("\0\0\0\0\0\0\xFF\xFF", 8) + word(0) + dword(0) +
@@ -539,7 +539,7 @@ TEST(WriteBackTest, LongBiffFiveTextsGoBackAsTheyWereRead) {
     const std::vector<RawRecord> longLabel =
         continued(id::Label, word(0) + word(0) + word(15) + word(2100) + label);
     const std::vector<RawRecord> longRich =
-        continued(id::RString, word(1) + word(0) + word(15) + word(600) + rich + runs);
+        continued(id::RString, word(1) + word(0) + word(15) + word(2500) + rich + runs);
     const std::vector<RawRecord> longResult = continued(id::String, word(5000) + result);
     std::string cells = joined(longLabel) + joined(longRich) + test::record(id::Formula, formula) +
                         joined(longResult) +
