@@ -138,7 +138,7 @@ Cell Cell::arrayFormula(int32_t key, std::string_view tokens, std::string_view a
 
 Cell Cell::makeCopy() const {
     Cell copy(type(), key(), xf_);
-    copy.keyAndType_ = keyAndType_ & ~KeptRecordBit;
+    copy.keyAndType_ = keyAndType_;
     if (!isFormula()) {
         copy.value_ = value_;
         return copy;

@@ -95,9 +95,7 @@ public:
     void setForm(CellForm form);
     // The RK value of a number read as one (form other than Plain).
     uint32_t rkValue() const { return value_.rk; }
-    // The cell was read from a record that the sheet keeps, to write it back as it was.
-    bool keepsRecord() const { return (keyAndType_ & KeptRecordBit) != 0; }
-    void setKeepsRecord() { keyAndType_ |= KeptRecordBit; }
+
     bool empty() const { return type() == CellType::None; }
     bool isFormula() const { return type() >= CellType::NumberFormula; }
     int32_t key() const { return static_cast<int32_t>(keyAndType_ & KeyMask); }
@@ -148,7 +146,6 @@ private:
     static constexpr uint32_t KeyMask = (1u << KeyBits) - 1;
     static constexpr uint32_t TypeMask = 0x0F;
     static constexpr int FormShift = KeyBits + 4;
-    static constexpr uint32_t KeptRecordBit = 1u << (FormShift + 2);
 
     Cell(CellType type, int32_t key, int32_t xf);
     void setFormBits(CellForm form);
@@ -156,8 +153,7 @@ private:
     FormulaParts& parts();
     uint8_t byteValue() const;
 
-    // The key in the low 24 bits, the type in the 4 above them, then the form and whether
-    // the record is kept.
+    // The key in the low 24 bits, the type in the 4 above them, then the form.
     uint32_t keyAndType_ = 0;
     int32_t xf_ = -1;
     // A formula cell owns its parts; every other cell has its value here.

@@ -194,21 +194,6 @@ void Sheet::setRk(int col, int row, uint32_t rk, int32_t xf, CellForm form) {
     cells_.set(Cell::rk(cellKey(col, row), rk, xf, form));
 }
 
-void Sheet::keepTextRecord(int col, int row, uint16_t id, std::string_view body) {
-    Cell* cell = getCell(col, row);
-    if (!cell || cell->type() != CellType::String)
-        return;
-    cell->setKeepsRecord();
-    keptTextRecords_[cell->key()] = KeptTextRecord{id, std::string(body)};
-}
-
-const Sheet::KeptTextRecord* Sheet::keptTextRecordOf(const Cell& cell) const {
-    if (!cell.keepsRecord() || !owner_.owner().carriesThrough())
-        return nullptr;
-    auto kept = keptTextRecords_.find(cell.key());
-    return kept == keptTextRecords_.end() ? nullptr : &kept->second;
-}
-
 void Sheet::setString(int col, int row, std::string_view text, int32_t xf) {
     int32_t key = cellKey(col, row);
     cells_.set(Cell::string(key, strings().addString(text), xf));
@@ -352,12 +337,12 @@ void Sheet::clear() {
     legacyNotes_.clear();
     unkeptShapes_.clear();
     keptRecords_.clear();
+    textsAsRead_.clear();
     hyperlinks_.clear();
     mergedCells_.clear();
     printSettings_.reset();
     columnFormats_.clear();
     rowRecords_.clear();
-    keptTextRecords_.clear();
     window = SheetWindow{};
     cells_.clear();
 }

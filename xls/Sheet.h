@@ -11,6 +11,7 @@
 #include "xls/PrintSettings.h"
 #include "xls/RecordStorage.h"
 #include "xls/SheetPictures.h"
+#include "xls/TextsAsRead.h"
 #include "xls/UnkeptShapes.h"
 #include "xls/XlsCharts.h"
 
@@ -19,7 +20,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -193,6 +193,11 @@ public:
     // form controls, ...); while there are any the workbook is not written.
     UnkeptShapes& unkeptShapes() { return unkeptShapes_; }
     const UnkeptShapes& unkeptShapes() const { return unkeptShapes_; }
+    // The text of the cell just read, as its record (id) has it from its character count on
+    // (asRead), when a write would not give it again: longer than a cell before Excel 97
+    // holds, its count one of characters in a double-byte code page, bytes after the text or
+    // its runs. A write in the version read gives it back as it was while the cell holds it.
+    void keepTextAsRead(int col, int row, uint16_t id, std::string_view asRead);
 
     // The used range: after a read what the file says (widened to the cells held), before a
     // write what the cells give. A value above 65535 raises RangeError.
@@ -254,17 +259,6 @@ public:
     // The format index written for a cell: 15 (the default cell format) for none given.
     static uint16_t writtenXf(int32_t xf, int xfOffset);
 
-    // A text cell's record as it was read, kept when its layout is not the one a write gives
-    // it (a count of characters in a double-byte code page, bytes after the runs): while
-    // the cell is the one read, a write in the version read puts the record back. Null for
-    // a cell whose record is not kept.
-    void keepTextRecord(int col, int row, uint16_t id, std::string_view body);
-    struct KeptTextRecord {
-        uint16_t id = 0;
-        std::string body;
-    };
-    const KeptTextRecord* keptTextRecordOf(const Cell& cell) const;
-
 private:
     SharedStringTable& strings() const;
     // The text getAsString gives for a cell (null for none).
@@ -276,7 +270,12 @@ private:
     std::string text8Of(const Cell& cell, std::u16string_view text, ExcelVersion version,
                         const platform::WindowsCodePage& codePage) const;
     void writeStringRecord(XlsStream& stream, const std::string& flagged);
-    static void writeKeptTextRecord(XlsStream& stream, const KeptTextRecord& kept, uint16_t xf);
+    // What a cell's text is: its characters and runs, or a formula's flagged result.
+    std::string textIdentity(const Cell& cell) const;
+    // Writes the cell's record as read, its head (row, column, format) made anew, when the
+    // cell still holds a text kept as read in this version; false when it does not.
+    bool writeTextAsRead(ExcelVersion version, XlsStream& stream, const Cell& cell,
+                         std::string_view head) const;
     void storeFormula(CellType type, int col, int row, std::string_view tokens, int32_t xf);
 
     Sheets& owner_;
@@ -293,9 +292,9 @@ private:
     RecordStorage legacyNotes_;
     UnkeptShapes unkeptShapes_;
     KeptRecords keptRecords_;
+    TextsAsRead textsAsRead_;
     std::vector<Hyperlink> hyperlinks_;
     std::vector<RowRecord> rowRecords_;
-    std::unordered_map<int32_t, KeptTextRecord> keptTextRecords_;
 };
 
 } // namespace xls

@@ -148,9 +148,7 @@ void Sheet::writeCells(ExcelVersion version, XlsStream& stream, int xfOffset, bo
         case CellType::String:
             if (biff8) {
                 writeRecord(stream, record::LabelSst, body.u32(cell->sstIndex()));
-            } else if (const KeptTextRecord* kept = keptTextRecordOf(*cell)) {
-                writeKeptTextRecord(stream, *kept, xf);
-            } else {
+            } else if (!writeTextAsRead(version, stream, *cell, body.str())) {
                 std::string text =
                     text8Of(*cell, strings().getWideString(cell->sstIndex()), version, codePage);
                 body.u16(text.size()).bytes(text);
@@ -188,14 +186,6 @@ void Sheet::writeCells(ExcelVersion version, XlsStream& stream, int xfOffset, bo
     runs.flush();
 }
 
-// The record as read with the cell's format as it is now.
-void Sheet::writeKeptTextRecord(XlsStream& stream, const KeptTextRecord& kept, uint16_t xf) {
-    std::string body = kept.body;
-    body[4] = static_cast<char>(xf & 0xFF);
-    body[5] = static_cast<char>(xf >> 8);
-    stream.writeRecord(kept.id, body);
-}
-
 void Sheet::writeFormula(ExcelVersion version, XlsStream& stream, const Cell& cell, uint16_t xf,
                          bool unicode, const platform::WindowsCodePage& codePage) {
     const std::string& tokens = cell.tokens();
@@ -222,6 +212,8 @@ void Sheet::writeFormula(ExcelVersion version, XlsStream& stream, const Cell& ce
         return;
     if (version >= ExcelVersion::Excel97)
         return writeStringRecord(stream, flaggedFor(cell.flaggedResult(), unicode));
+    if (writeTextAsRead(version, stream, cell, {}))
+        return;
     std::string plain = text8Of(cell, wideFromXlsString(cell.flaggedResult()), version, codePage);
     RecordBody result;
     result.u16(plain.size()).bytes(plain);
@@ -246,6 +238,34 @@ void Sheet::writeStringRecord(XlsStream& stream, const std::string& flagged) {
         stream.writeRecord(record::Continue, body);
         chars.remove_prefix(std::min(piece, chars.size()));
     }
+}
+
+std::string Sheet::textIdentity(const Cell& cell) const {
+    if (cell.type() != CellType::String)
+        return cell.flaggedResult();
+    std::string identity;
+    for (char16_t c : strings().getWideString(cell.sstIndex()))
+        identity += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+    return identity + std::string(strings().runs(static_cast<size_t>(cell.sstIndex())));
+}
+
+void Sheet::keepTextAsRead(int col, int row, uint16_t id, std::string_view asRead) {
+    if (const Cell* cell = getCell(col, row))
+        textsAsRead_.keep(cell->key(), {id, std::string(asRead), textIdentity(*cell)});
+}
+
+// Another writer's text goes back as that writer put it: the record continued in
+// CONTINUE records, as full as the version's records are.
+bool Sheet::writeTextAsRead(ExcelVersion version, XlsStream& stream, const Cell& cell,
+                            std::string_view head) const {
+    if (version != owner_.owner().readVersion)
+        return false;
+    const TextsAsRead::Text* text = textsAsRead_.unchanged(cell.key(), textIdentity(cell));
+    if (!text)
+        return false;
+    stream.writeContinuedRecord(text->id, std::string(head) + text->asRead,
+                                static_cast<size_t>(maxRecordSize(version)));
+    return true;
 }
 
 void Sheet::writeHyperlinks(XlsStream& stream) const {

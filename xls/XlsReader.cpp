@@ -178,9 +178,13 @@ std::string XlsReader::openSubstreamName() const {
 }
 
 XlsError XlsReader::damagedRecord(const std::string& fault) const {
-    char id[8];
-    std::snprintf(id, sizeof id, "%04X", header_.id);
-    return XlsError("record 0x" + std::string(id) + " at byte " + std::to_string(recordStart_) +
+    return damagedRecordAt(header_.id, recordStart_, fault);
+}
+
+XlsError XlsReader::damagedRecordAt(uint16_t id, uint64_t start, const std::string& fault) const {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%04X", id);
+    return XlsError("record 0x" + std::string(hex) + " at byte " + std::to_string(start) +
                     " is damaged: " + fault);
 }
 
@@ -208,6 +212,26 @@ bool XlsReader::nextRecord(FollowingRecord& next) {
 
 void XlsReader::rewind(const FollowingRecord& record) {
     stream_.seek(static_cast<int64_t>(record.start), SeekOrigin::Begin);
+}
+
+// Other writers let a text longer than the version's records go on in CONTINUE records, as
+// BIFF8 does; all of them go with the record, which a write then gives back whole.
+std::string XlsReader::continuedBody(std::string_view body, size_t textAt, size_t count,
+                                     uint16_t id, uint64_t start) {
+    std::string whole(body);
+    FollowingRecord next;
+    while (nextRecord(next)) {
+        if (next.header.id != record::Continue) {
+            rewind(next);
+            break;
+        }
+        whole += next.body;
+    }
+    if (whole.size() < textAt + count)
+        throw damagedRecordAt(id, start,
+                              "its text of " + std::to_string(count) +
+                                  " bytes runs past its end and the CONTINUE records after it");
+    return whole;
 }
 
 void XlsReader::dispatch() {

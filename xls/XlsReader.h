@@ -65,6 +65,7 @@ private:
     platform::StorageError damaged() const;
     // The current record cannot be what its header says; names its id and place.
     XlsError damagedRecord(const std::string& fault) const;
+    XlsError damagedRecordAt(uint16_t id, uint64_t start, const std::string& fault) const;
     void loop();
     void requireLastEof() const;
     void dispatch();
@@ -80,6 +81,11 @@ private:
     // the start of a record taken this way.
     bool nextRecord(FollowingRecord& next);
     void rewind(const FollowingRecord& record);
+    // The body of a record before BIFF8 whose text of count bytes at textAt runs past its end,
+    // with the CONTINUE records right after it that carry it on; a text that goes past them
+    // too is a damaged record (id at start).
+    std::string continuedBody(std::string_view body, size_t textAt, size_t count, uint16_t id,
+                              uint64_t start);
 
     // What a write in the same version carries through (see KeptRecords).
     KeptRecords* keptRecords();
@@ -112,6 +118,9 @@ private:
     void onMulRk();
     void onMulBlank();
     void onLabel();
+    void onLabel8(Sheet& s, int col, int row, int32_t xf, size_t count);
+    // A STRING record read in a version before BIFF8 kept with its formula cell when long.
+    void keepStringAsRead(Sheet& s, int col, int row);
     void setText8(Sheet& s, int col, int row, std::string_view bytes, int32_t xf);
     void setRichText8(Sheet& s, int col, int row, std::string_view bytes, std::string_view runs,
                       int32_t xf);
@@ -172,6 +181,8 @@ private:
     ExcelVersion version_ = ExcelVersion::None;
     RecordHeader header_;
     RecordCursor body_;
+    std::string continuedBody_; // the current record's body joined with its CONTINUE records
+    std::string stringAsRead_;  // the last STRING record's body (before BIFF8)
     uint64_t recordStart_ = 0;
     uint64_t previousStart_ = 0; // of the record dispatched before the current one
     uint32_t recordNumber_ = 0;

@@ -17,6 +17,8 @@ namespace xls {
 namespace {
 
 constexpr uint8_t PtgExp = 0x01;
+// The longest text a cell before Excel 97 holds; longer ones are other writers'.
+constexpr size_t MaxText8Length = 255;
 constexpr uint16_t TableRecord = 0x0236;
 constexpr uint16_t SharedFlag = 0x0008;
 
@@ -163,27 +165,38 @@ void XlsReader::onLabel() {
     int col = body_.u16(2);
     int32_t xf = body_.u16(4);
     size_t count = body_.u16(6);
-    if (!biff8()) {
-        std::string text = text8(8, count);
-        std::string runs;
-        if (header_.id == record::RString)
-            runs = wideRuns(tail(8 + count));
-        if (!runs.empty())
-            setRichText8(s, col, row, text, runs, xf);
-        else
-            setText8(s, col, row, text, xf);
-        // A count of characters in a double-byte code page, or bytes after the text or its
-        // runs: a record written from the cell would be shorter than the one read.
-        size_t written = 8 + count + (runs.empty() ? 0 : 1 + runs.size() / 2);
-        if (body_.size() != written)
-            s.keepTextRecord(col, row, header_.id, body_.data());
-        return;
-    }
+    if (!biff8())
+        return onLabel8(s, col, row, xf, count);
     if (count == 0)
         return s.setCompressedString(col, row, {}, xf);
     if (body_.u8(8) & 0x01)
         return s.setWideString(col, row, wideChars(body_.bytes(9, 2 * count)), xf);
     s.setCompressedString(col, row, body_.bytes(9, count), xf);
+}
+
+void XlsReader::onLabel8(Sheet& s, int col, int row, int32_t xf, size_t count) {
+    constexpr size_t TextAt = 8;
+    if (body_.size() < TextAt + count) {
+        continuedBody_ = continuedBody(body_.data(), TextAt, count, header_.id, recordStart_);
+        body_ = RecordCursor(continuedBody_);
+    }
+    std::string text = text8(TextAt, count);
+    std::string runs = header_.id == record::RString ? wideRuns(tail(TextAt + count)) : "";
+    if (runs.empty())
+        setText8(s, col, row, text, xf);
+    else
+        setRichText8(s, col, row, text, runs, xf);
+    size_t written = TextAt + count + (runs.empty() ? 0 : 1 + runs.size() / 2);
+    if (count > MaxText8Length || body_.size() != written)
+        s.keepTextAsRead(col, row, header_.id, tail(TextAt - 2));
+}
+
+void XlsReader::keepStringAsRead(Sheet& s, int col, int row) {
+    if (stringAsRead_.empty())
+        return;
+    size_t count = RecordCursor(stringAsRead_).u16(0);
+    if (count > MaxText8Length || stringAsRead_.size() != 2 + count)
+        s.keepTextAsRead(col, row, record::String, stringAsRead_);
 }
 
 void XlsReader::setText8(Sheet& s, int col, int row, std::string_view bytes, int32_t xf) {
@@ -318,8 +331,10 @@ void XlsReader::onFormula() {
         if (next.header.id == record::Array) {
             s.setArrayFormula(col, row, tokens, next.body, xf, resultNumber(result));
             if (isSpecialResult(result) && static_cast<uint8_t>(result[0]) == StringResult)
-                if (std::optional<std::string> text = followingString())
+                if (std::optional<std::string> text = followingString()) {
                     s.getCell(col, row)->setFlaggedResult(std::move(*text));
+                    keepStringAsRead(s, col, row);
+                }
             return;
         }
         rewind(next);
@@ -356,8 +371,10 @@ void XlsReader::storeFormulaResult(int col, int row, int32_t xf, std::string_vie
     // A string result: its text is in the STRING record that follows, maybe behind the
     // formula's SHRFMLA, ARRAY or TABLE record, which then pass through the loop again.
     std::optional<std::string> text = followingString();
-    if (text)
-        store(CellType::StringFormula).setFlaggedResult(std::move(*text));
+    if (!text)
+        return;
+    store(CellType::StringFormula).setFlaggedResult(std::move(*text));
+    keepStringAsRead(s, col, row);
 }
 
 std::optional<std::string> XlsReader::followingString() {
@@ -383,15 +400,21 @@ std::optional<std::string> XlsReader::followingString() {
     return flagged;
 }
 
-// The text of a STRING record as a flagged string. A BIFF8 text too long for its record goes
-// on in CONTINUE records, each beginning with its own option byte.
+// The text of a STRING record as a flagged string. A text too long for its record goes on in
+// CONTINUE records, in BIFF8 each beginning with its own option byte.
 std::string XlsReader::stringRecordText(const FollowingRecord& stringRecord) {
     RecordCursor in(stringRecord.body);
+    stringAsRead_.clear();
     if (stringRecord.header.id == record::String2)
         return flaggedText8(in.bytes(1, in.u8(0)));
     size_t count = in.u16(0);
-    if (!biff8())
-        return flaggedText8(in.bytes(2, count));
+    if (!biff8()) {
+        stringAsRead_ = in.size() < 2 + count
+                            ? continuedBody(stringRecord.body, 2, count, stringRecord.header.id,
+                                            stringRecord.start)
+                            : std::string(stringRecord.body);
+        return flaggedText8(RecordCursor(stringAsRead_).bytes(2, count));
+    }
     if (count == 0)
         return std::string(1, '\0');
     std::u16string chars;

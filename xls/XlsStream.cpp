@@ -299,6 +299,16 @@ void XlsStream::endSplit() {
     splitMax_ = 0;
 }
 
+void XlsStream::writeContinuedRecord(uint16_t id, std::string_view body, size_t max) {
+    if (body.size() <= max)
+        return writeRecord(id, body);
+    announceRecord(id, body);
+    beginSplit(static_cast<int>(max));
+    writeHeader(id, 0);
+    writeData(body);
+    endSplit();
+}
+
 void XlsStream::writeXlsString(std::string_view text) {
     if (text.empty())
         return;

@@ -99,6 +99,8 @@ public:
     // after it. Each record of the split gets at most max body bytes.
     void beginSplit(int max);
     void endSplit();
+    // One record whose body goes on in CONTINUE records past max bytes, announced whole.
+    void writeContinuedRecord(uint16_t id, std::string_view body, size_t max);
 
     // Texts written through writeXlsString become UTF-16 whatever their characters.
     void setUnicodeStrings(bool on) { unicodeStrings_ = on; }

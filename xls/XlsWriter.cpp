@@ -207,15 +207,7 @@ void XlsWriter::writeRecord(uint16_t id, std::string_view body) {
         return;
     if (carrying_ && depth_ == 1)
         body = kept_->madeOrAsRead(id, countWritten(id), body);
-    if (body.size() <= static_cast<size_t>(book_.maxRecordSize())) {
-        stream_.writeRecord(id, body);
-        return;
-    }
-    stream_.announceRecord(id, body);
-    stream_.beginSplit(book_.maxRecordSize());
-    stream_.writeHeader(id, 0);
-    stream_.writeData(body);
-    stream_.endSplit();
+    stream_.writeContinuedRecord(id, body, static_cast<size_t>(book_.maxRecordSize()));
 }
 
 void XlsWriter::writeWord(uint16_t id, int64_t value) {

@@ -37,6 +37,8 @@ std::string hex(unsigned value) {
 // Records that a CONTINUE may follow.
 const std::set<uint16_t> Continued = {0x003C, 0x00FC, 0x00EB, 0x00EC, 0x01B6, 0x0207,
                                       0x0017, 0x0018, 0x01AE, 0x0023, 0x005D, 0x1066};
+// The same in Excel 5 only, whose long cell texts other writers continue (LABEL, RSTRING).
+const std::set<uint16_t> ContinuedInBiff5 = {0x0204, 0x00D6};
 const std::set<uint16_t> Biff8Only = {0x00FC, 0x00FF, 0x00FD, 0x01AE, 0x0161, 0x013D,
                                       0x0160, 0x01B8, 0x00E5, 0x00EB, 0x00EC, 0x01B6,
                                       0x01B2, 0x01BE, 0x01AF, 0x01BC};
@@ -181,7 +183,9 @@ std::vector<std::string> checkWorkbookStructure(const std::string& fileBytes) {
         if (r.body.size() > maxBody)
             problems.push_back("record " + hex(r.id) + " of " + std::to_string(r.body.size()) +
                                " bytes at " + std::to_string(r.position));
-        if (r.id == 0x003C && (i == 0 || !Continued.count(records[i - 1].id)))
+        if (r.id == 0x003C &&
+            (i == 0 || !(Continued.count(records[i - 1].id) ||
+                         (version == 5 && ContinuedInBiff5.count(records[i - 1].id)))))
             problems.push_back("CONTINUE behind " + hex(i ? records[i - 1].id : 0));
         if (version == 5 && Biff8Only.count(r.id))
             problems.push_back("BIFF8 record " + hex(r.id) + " in a BIFF5 file");

@@ -483,6 +483,93 @@ TEST(WriteBackTest, BiffFiveRichTextKeepsItsRuns) {
     }
 }
 
+namespace {
+
+// A record of Excel 5 as other writers put a body longer than its records: the first 2080
+// bytes in it, the rest in CONTINUE records of at most as many.
+std::vector<RawRecord> continued(uint16_t recordId, const std::string& body) {
+    std::vector<RawRecord> records{{recordId, body.substr(0, 2080), 0}};
+    for (size_t at = 2080; at < body.size(); at += 2080)
+        records.push_back({id::Continue, body.substr(at, 2080), 0});
+    return records;
+}
+
+std::string joined(const std::vector<RawRecord>& records) {
+    std::string bytes;
+    for (const RawRecord& r : records)
+        bytes += test::record(r.id, r.body);
+    return bytes;
+}
+
+// The records from the first of the id whose body begins with the head, with the CONTINUE
+// records after it.
+std::vector<RawRecord> recordWithContinues(const std::vector<RawRecord>& records, uint16_t recordId,
+                                           const std::string& head) {
+    std::vector<RawRecord> found;
+    for (const RawRecord& r : records) {
+        if (!found.empty() && r.id != id::Continue)
+            break;
+        if (!found.empty() || (r.id == recordId && r.body.compare(0, head.size(), head) == 0))
+            found.push_back({r.id, r.body, 0});
+    }
+    return found;
+}
+
+} // namespace
+
+// Other writers give Excel 5 cells texts longer than its 255 characters, continued in
+// CONTINUE records. Written back in that version, such a text goes back byte for byte as it
+// was read, record bounds and all, while its cell holds it; a text changed or new keeps the
+// rule of the version.
+TEST(WriteBackTest, LongBiffFiveTextsGoBackAsTheyWereRead) {
+    std::string label(2100, 'x'), rich(2500, 'r'), result(5000, 'k');
+    const std::string runs("\x01\x02\x00", 3);
+    const std::string formula = word(2) + word(0) + word(15) +
+                                std::string("\0\0\0\0\0\0\xFF\xFF", 8) + word(0) + dword(0) +
+                                word(3) + std::string("\x1E\x05\x00", 3);
+    const std::vector<RawRecord> longLabel =
+        continued(id::Label, word(0) + word(0) + word(15) + word(2100) + label);
+    const std::vector<RawRecord> longRich =
+        continued(id::RString, word(1) + word(0) + word(15) + word(2500) + rich + runs);
+    const std::vector<RawRecord> longResult = continued(id::String, word(5000) + result);
+    std::string cells = joined(longLabel) + joined(longRich) + test::record(id::Formula, formula) +
+                        joined(longResult) +
+                        test::record(id::Label, word(3) + word(0) + word(15) + word(2) + "ok");
+    std::string file = compoundFile(biff5Sheets("", {{"Data", cells}}), "Book");
+
+    std::string out = writtenBack(file);
+    for (const std::string& problem : checkWorkbookStructure(out))
+        EXPECT_NE(problem.find("uses XF 15 of 0"), std::string::npos) << problem; // none made
+    std::vector<RawRecord> written = substreamsOf(out)[1];
+    EXPECT_EQ(joined(recordWithContinues(written, id::Label, word(0) + word(0))),
+              joined(longLabel));
+    EXPECT_EQ(joined(recordWithContinues(written, id::RString, word(1) + word(0))),
+              joined(longRich));
+    EXPECT_EQ(joined(recordWithContinues(written, id::String, word(5000))), joined(longResult));
+
+    // Changed, a text goes as any other: a short one in a LABEL of its own, a long one refused.
+    Workbook book;
+    book.readBytes(file);
+    book.sheets().item(0).setAsString(0, 0, "now short");
+    std::string changed;
+    book.writeToStream(changed);
+    EXPECT_EQ(bodiesOf(substreamsOf(changed)[1], id::Label)[0],
+              word(0) + word(0) + word(15) + word(9) + "now short");
+    book.sheets().item(0).setAsString(0, 1, std::string(300, 'y'));
+    EXPECT_THROW(book.writeToStream(changed), XlsError);
+
+    // Written as Excel 97 the texts go to the shared strings, whole.
+    Workbook newer;
+    newer.readBytes(file);
+    newer.setVersion(ExcelVersion::Excel97);
+    std::string biff8;
+    newer.writeToStream(biff8);
+    Workbook reread;
+    reread.readBytes(biff8);
+    EXPECT_EQ(reread.sheets().item(0).getAsString(0, 0), label);
+    EXPECT_EQ(reread.sheets().item(0).getAsString(0, 2), result);
+}
+
 // Data validations came with Excel 97: written into an Excel 5 sheet by another program, in
 // whatever form it chose, they are kept as they are, not read (nor refused as damaged).
 TEST(WriteBackTest, ValidationsOfABiffFiveSheetAreKeptAsTheyAre) {
