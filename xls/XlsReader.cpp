@@ -131,19 +131,13 @@ void XlsReader::run(ExcelVersion version) {
 }
 
 void XlsReader::loop() {
-    const size_t maxBody = static_cast<size_t>(book_.maxRecordSize());
     int sinceProgress = 0;
     while (!finished_ && stream_.readHeader(header_)) {
         ++recordNumber_;
         previousStart_ = recordStart_;
         recordStart_ = stream_.position() - 4;
         try {
-            // Read past, a record too long for its version would leave the sheet without
-            // the cells it holds and the write-back would drop them.
-            if (header_.length > maxBody)
-                throw damagedRecord("it is " + std::to_string(header_.length) +
-                                    " bytes long, longer than any record of its version (" +
-                                    std::to_string(maxBody) + ")");
+            requireRecordLength(header_, recordStart_);
             if (stream_.size() - stream_.position() < header_.length)
                 throw XlsError("Unexpected end of file");
             body_ = RecordCursor(stream_.readView(header_.length));
@@ -198,10 +192,22 @@ Sheet* XlsReader::sheet() {
     return &book_.sheets().item(static_cast<size_t>(curSheet_));
 }
 
+// Read past, a record too long for its version would leave the sheet without the cells it
+// holds and the write-back would drop them.
+void XlsReader::requireRecordLength(const RecordHeader& header, uint64_t start) const {
+    const size_t maxBody = static_cast<size_t>(book_.maxRecordSize());
+    if (header.length > maxBody)
+        throw damagedRecordAt(header.id, start,
+                              "it is " + std::to_string(header.length) +
+                                  " bytes long, longer than any record of its version (" +
+                                  std::to_string(maxBody) + ")");
+}
+
 bool XlsReader::nextRecord(FollowingRecord& next) {
     next.start = stream_.position();
     if (!stream_.readHeader(next.header))
         return false;
+    requireRecordLength(next.header, next.start);
     if (stream_.size() - stream_.position() < next.header.length) {
         stream_.seek(static_cast<int64_t>(next.start), SeekOrigin::Begin);
         return false;

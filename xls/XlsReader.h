@@ -66,6 +66,8 @@ private:
     // The current record cannot be what its header says; names its id and place.
     XlsError damagedRecord(const std::string& fault) const;
     XlsError damagedRecordAt(uint16_t id, uint64_t start, const std::string& fault) const;
+    // Refuses a record longer than any of the version's, naming it and its place.
+    void requireRecordLength(const RecordHeader& header, uint64_t start) const;
     void loop();
     void requireLastEof() const;
     void dispatch();
