@@ -145,11 +145,15 @@ void XlsReader::run(ExcelVersion version) {
 void XlsReader::loop() {
     const size_t maxBody = static_cast<size_t>(book_.maxRecordSize());
     int sinceProgress = 0;
-    while (!finished_ && stream_.readHeader(header_)) {
+    while (stream_.readHeader(header_)) {
         ++recordNumber_;
         previousStart_ = recordStart_;
         recordStart_ = stream_.position() - 4;
         try {
+            if (substreamEnded_)
+                requireNextSubstream();
+            if (finished_)
+                break;
             // Read past, a record too long for its version would leave the sheet without
             // the cells it holds and the write-back would drop them.
             if (header_.length > maxBody)
@@ -187,6 +191,38 @@ void XlsReader::requireLastEof() const {
 std::string XlsReader::openSubstreamName() const {
     return curSheet_ < 0 ? std::string("workbook globals")
                          : "sheet " + std::to_string(curSheet_ + 1);
+}
+
+// What follows a substream's EOF is the BOF the next BOUNDSHEET record names, at the offset
+// it names, or padding to the stream's end. Anything else is the rest of a substream that an
+// EOF out of place ended early: read on, its cells would be dropped (after the last sheet) or
+// taken for another sheet's, and a write-back would lose them.
+void XlsReader::requireNextSubstream() {
+    substreamEnded_ = false;
+    size_t next = static_cast<size_t>(sheetNameIndex_ + 1);
+    bool named = next < sheetNames_.size();
+    if (named && recordStart_ == sheetNames_[next].offset && isBof(header_.id))
+        return;
+    if (paddingFrom(recordStart_))
+        return;
+    // A stream of one worksheet has no globals and no BOUNDSHEET: its sheet is the first.
+    int tab = std::max(sheetNameIndex_, curSheet_);
+    std::string ended = tab < 0 ? "the workbook globals" : "sheet " + std::to_string(tab + 1);
+    if (!named)
+        throw damagedRecord("it follows the EOF record of " + ended +
+                            ", and no BOUNDSHEET record names a substream after it");
+    throw damagedRecord("it follows the EOF record of " + ended + ", where the BOF of sheet " +
+                        std::to_string(next + 1) +
+                        " belongs, which its BOUNDSHEET record puts at byte " +
+                        std::to_string(sheetNames_[next].offset));
+}
+
+bool XlsReader::paddingFrom(uint64_t position) {
+    uint64_t here = stream_.position();
+    stream_.seek(static_cast<int64_t>(position), SeekOrigin::Begin);
+    std::string_view rest = stream_.readView(stream_.size() - position);
+    stream_.seek(static_cast<int64_t>(here), SeekOrigin::Begin);
+    return std::all_of(rest.begin(), rest.end(), [](char c) { return c == '\0'; });
 }
 
 XlsError XlsReader::damagedRecord(const std::string& fault) const {
@@ -270,6 +306,7 @@ void XlsReader::onBof() {
         }
         readChart(chart);
         finished_ = lastSubstreamDone();
+        substreamEnded_ = true;
         return;
     }
     ++sheetNameIndex_;
@@ -425,6 +462,7 @@ void XlsReader::onEof() {
     lastKept_ = false;
     sharedFormulas_.clear();
     finished_ = lastSubstreamDone();
+    substreamEnded_ = true;
 }
 
 // The chart belongs to the last chart of the sheet's drawing that has no records yet; a

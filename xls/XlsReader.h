@@ -98,6 +98,9 @@ private:
     void onBof();
     void onEof();
     std::string openSubstreamName() const;
+    // Refuses the current record when it is neither the next substream's BOF nor padding.
+    void requireNextSubstream();
+    bool paddingFrom(uint64_t position);
     void skipSubstream();
     void onEmbeddedChart();
     Sheet* sheet();
@@ -185,7 +188,8 @@ private:
     std::vector<BoundSheetEntry> sheetNames_;
     int sheetNameIndex_ = -1;
     bool inWorksheet_ = false;
-    bool substreamOpen_ = false; // a BOF read and its EOF not yet
+    bool substreamOpen_ = false;  // a BOF read and its EOF not yet
+    bool substreamEnded_ = false; // the last record was a top-level substream's EOF
     std::vector<SharedFormula> sharedFormulas_;
     // BIFF2 cell formats: from XF records, the one an IXFE record names, or made from the
     // cells' attribute bytes.

@@ -116,11 +116,16 @@ TEST(ReaderTest, SubstreamsBecomeSheetsInBoundsheetOrder) {
     EXPECT_FALSE(book.isDefaultWorkbook);
     EXPECT_EQ(book.version(), ExcelVersion::Excel97);
 
-    // A sheet substream with no BOUNDSHEET left keeps a name of its own.
-    std::string extra = oneSheet(numberRecord(0, 0, 1)) + bof8(0x0010) + record(0x000A, "");
+    // A sheet substream with no BOUNDSHEET left is the rest of the last sheet behind an EOF
+    // out of place, its BOF copied: it is refused, and only the named sheet was read.
+    std::string named = oneSheet(numberRecord(0, 0, 1));
+    std::string extra = named + bof8(0x0010) + record(0x000A, "");
     Workbook unnamed;
-    readBook(unnamed, extra);
-    EXPECT_EQ(unnamed.sheets().count(), 1u); // the read ends with the last named sheet
+    EXPECT_NE(errorOf([&] {
+                  readBook(unnamed, extra);
+              }).find("record 0x0809 at byte " + std::to_string(named.size()) + " is damaged"),
+              std::string::npos);
+    EXPECT_EQ(unnamed.sheets().count(), 1u);
 }
 
 TEST(ReaderTest, NumbersOfEveryLayout) {
@@ -476,16 +481,23 @@ TEST(ReaderTest, OlderVersions) {
         record(0x0004, word(1) + word(0) + std::string(3, '\0') + std::string(1, '\x02') + "hi") +
         record(0x0006, word(2) + word(0) + std::string(3, '\0') + doubleBytes(5) +
                            std::string(1, '\0') + std::string(1, '\x03') + IntFive) +
-        record(0x000A, "") + numberRecord(9, 9, 9); // nothing after EOF is read
+        record(0x000A, "");
     Workbook old;
-    old.readBytes(biff2);
+    old.readBytes(biff2 + std::string(8, '\0')); // padding after the EOF
+
     EXPECT_EQ(old.version(), ExcelVersion::Excel21);
     Sheet& s = old.sheets().item(0);
     EXPECT_EQ(s.name(), "Sheet 1");
     EXPECT_EQ(s.getAsString(0, 0), "42");
     EXPECT_EQ(s.getAsString(0, 1), "hi");
     EXPECT_EQ(s.getAsString(0, 2), "5");
-    EXPECT_EQ(s.getCellType(9, 9), CellType::None);
+    // A cell after the EOF was cut off the sheet by an EOF out of place.
+    Workbook cut;
+    EXPECT_EQ(errorOf([&] { cut.readBytes(biff2 + numberRecord(9, 9, 9)); }),
+              "Error on reading record # 5: record 0x0203 at byte " + std::to_string(biff2.size()) +
+                  " is damaged: it follows the EOF record of sheet 1, and no BOUNDSHEET record "
+                  "names a substream after it");
+    EXPECT_EQ(cut.sheets().item(0).getCellType(9, 9), CellType::None);
 }
 
 // Every record length of three workbooks set to 0, -1, +1 and 0xFFFF in turn: each mutant
@@ -751,6 +763,111 @@ TEST(ReaderTest, SettingRecordsOfAnotherSizeAndABofInsideASheetAreRefused) {
         Workbook book;
         readBook(book, oneSheet(before + records + after));
         EXPECT_EQ(book.sheets().item(0).getAsString(0, 1), "2");
+    }
+}
+
+// The byte at which the BOUNDSHEET record of the sheet (from 0) puts its BOF.
+uint32_t boundSheetOffset(const std::string& stream, size_t sheet) {
+    std::vector<std::string> bodies = bodiesOf(recordsOf(stream), 0x0085);
+    const std::string& body = bodies.at(sheet);
+    uint32_t offset = 0;
+    std::memcpy(&offset, body.data(), 4);
+    return offset;
+}
+
+// An EOF among a sheet's cells ends the sheet there: the cells after it would be skipped, or
+// read as a sheet of their own behind a copied BOF, and a write-back would lose them. After a
+// substream's EOF comes the BOF that the next BOUNDSHEET record puts at that byte, or padding;
+// anything else is refused, named by its id and place.
+TEST(ReaderTest, RecordsAfterAnEofOtherThanTheNextBofOrPaddingAreRefused) {
+    const std::string eof = record(0x000A, "");
+    const std::string first = numberRecord(0, 0, 1) + numberRecord(1, 0, 2);
+    const std::string rest = numberRecord(2, 0, 3) + numberRecord(3, 0, 4);
+    const std::string other = numberRecord(5, 0, 5);
+    const std::string bof5 =
+        record(0x0809, word(0x0500) + word(0x0010) + word(0x0DBB) + word(0x07CC));
+    auto book = [](bool biff8, const std::string& globals, const std::string& a,
+                   const std::string& b) {
+        return biff8 ? biff8Sheets(globals, {{"A", a}, {"B", b}})
+                     : biff5Sheets(globals, {{"A", a}, {"B", b}});
+    };
+    auto read = [](Workbook& into, const std::string& stream, bool biff8) {
+        into.readBytes(compoundFile(stream, biff8 ? "Workbook" : "Book"));
+    };
+    const std::string secondBelongs = ", where the BOF of sheet 2 belongs, which its BOUNDSHEET "
+                                      "record puts at byte ";
+    const std::string noneAfter = ", and no BOUNDSHEET record names a substream after it";
+    struct Case {
+        std::string what, stream;
+        bool biff8;
+        size_t at; // the record refused
+        std::string fault;
+    };
+    std::vector<Case> cases;
+    for (bool biff8 : {true, false}) {
+        const std::string bof = biff8 ? bof8(0x0010) : bof5;
+        std::string s = book(biff8, "", first + eof + rest, other);
+        cases.push_back({"EOF among the first sheet's cells", s, biff8, s.find(rest),
+                         "it follows the EOF record of sheet 1" + secondBelongs +
+                             std::to_string(boundSheetOffset(s, 1))});
+        s = book(biff8, "", other, first + eof + rest);
+        cases.push_back({"EOF among the last sheet's cells", s, biff8, s.find(rest),
+                         "it follows the EOF record of sheet 2" + noneAfter});
+        s = book(biff8, "", first + eof + bof + rest, other);
+        cases.push_back({"EOF and a copy of the first sheet's BOF", s, biff8, s.find(bof + rest),
+                         "it follows the EOF record of sheet 1" + secondBelongs +
+                             std::to_string(boundSheetOffset(s, 1))});
+        s = book(biff8, "", other, first + eof + bof + rest);
+        cases.push_back({"EOF and a copy of the last sheet's BOF", s, biff8, s.find(bof + rest),
+                         "it follows the EOF record of sheet 2" + noneAfter});
+    }
+    const std::string codePage = record(0x0042, word(1252));
+    std::string s = book(true, eof + codePage, first, rest);
+    cases.push_back({"EOF among the globals", s, true, s.find(codePage),
+                     "it follows the EOF record of the workbook globals" + noneAfter});
+    s = book(true, eof, first, rest);
+    cases.push_back({"EOF before the BOUNDSHEET records", s, true, s.find(eof) + 4,
+                     "it follows the EOF record of the workbook globals" + noneAfter});
+    // A BOUNDSHEET offset two bytes into the BOF it should name.
+    s = book(true, "", first, rest);
+    const uint32_t second = boundSheetOffset(s, 1);
+    const size_t field = s.find(dword(second), s.find(std::string("\x85\x00", 2)) + 4);
+    s.replace(field, 4, dword(second + 2));
+    cases.push_back(
+        {"BOUNDSHEET offset inside a record", s, true, second,
+         "it follows the EOF record of sheet 1" + secondBelongs + std::to_string(second + 2)});
+    // Records behind a chart sheet, the workbook's last substream.
+    s = biff8Sheets("", {{"A", first}, {"C", record(0x1002, std::string(16, '\0')), 0x0020}}) +
+        rest;
+    cases.push_back({"records after a chart sheet", s, true, s.find(rest),
+                     "it follows the EOF record of sheet 2" + noneAfter});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what + (c.biff8 ? " (Excel 97)" : " (Excel 5)"));
+        ASSERT_LT(c.at, c.stream.size());
+        char id[8];
+        std::snprintf(id, sizeof id, "%02X%02X", static_cast<uint8_t>(c.stream[c.at + 1]),
+                      static_cast<uint8_t>(c.stream[c.at]));
+        Workbook refused;
+        std::string message = errorOf([&] { read(refused, c.stream, c.biff8); });
+        EXPECT_EQ(message.rfind("Error on reading record # ", 0), 0u) << message;
+        EXPECT_TRUE(message.ends_with(": record 0x" + std::string(id) + " at byte " +
+                                      std::to_string(c.at) + " is damaged: " + c.fault))
+            << message;
+    }
+
+    // An EOF right after a sheet's last cell, padding after the last EOF, and a chart inside a
+    // sheet, read with every cell.
+    const std::string chart = bof8(0x0020) + record(0x1002, std::string(16, '\0')) + eof;
+    for (bool biff8 : {true, false}) {
+        for (const std::string& padding : {std::string(), std::string(600, '\0')}) {
+            Workbook whole;
+            read(whole, book(biff8, "", first + (biff8 ? chart : "") + rest, other) + padding,
+                 biff8);
+            ASSERT_EQ(whole.sheets().count(), 2u);
+            EXPECT_EQ(whole.sheets().item(0).getAsString(0, 3), "4");
+            EXPECT_EQ(whole.sheets().item(1).getAsString(0, 5), "5");
+        }
     }
 }
 
