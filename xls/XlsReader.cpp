@@ -193,17 +193,18 @@ std::string XlsReader::openSubstreamName() const {
                          : "sheet " + std::to_string(curSheet_ + 1);
 }
 
-// What follows a substream's EOF is the BOF the next BOUNDSHEET record names, at the offset
-// it names, or padding to the stream's end. Anything else is the rest of a substream that an
-// EOF out of place ended early: read on, its cells would be dropped (after the last sheet) or
-// taken for another sheet's, and a write-back would lose them.
+// What follows a substream's EOF is the BOF that the next BOUNDSHEET record names, or padding:
+// zero bytes, the stream's end. Anything else is the rest of a substream that an EOF out of
+// place ended early: read on, its cells would be dropped (after the last substream) or taken
+// for another sheet's, and a write-back would lose them. The padding after the last EOF is
+// not read: a stray byte in it is no record.
 void XlsReader::requireNextSubstream() {
+    if (header_.id == 0 && header_.length == 0)
+        return; // padding; the first record after it must still be the next BOF
     substreamEnded_ = false;
     size_t next = static_cast<size_t>(sheetNameIndex_ + 1);
     bool named = next < sheetNames_.size();
-    if (named && recordStart_ == sheetNames_[next].offset && isBof(header_.id))
-        return;
-    if (paddingFrom(recordStart_))
+    if (named && isBof(header_.id) && namesCurrentBof(sheetNames_[next].offset))
         return;
     // A stream of one worksheet has no globals and no BOUNDSHEET: its sheet is the first.
     int tab = std::max(sheetNameIndex_, curSheet_);
@@ -217,12 +218,9 @@ void XlsReader::requireNextSubstream() {
                         std::to_string(sheetNames_[next].offset));
 }
 
-bool XlsReader::paddingFrom(uint64_t position) {
-    uint64_t here = stream_.position();
-    stream_.seek(static_cast<int64_t>(position), SeekOrigin::Begin);
-    std::string_view rest = stream_.readView(stream_.size() - position);
-    stream_.seek(static_cast<int64_t>(here), SeekOrigin::Begin);
-    return std::all_of(rest.begin(), rest.end(), [](char c) { return c == '\0'; });
+// Some writers give a substream's offset as that of the record after its BOF.
+bool XlsReader::namesCurrentBof(uint64_t offset) const {
+    return offset == recordStart_ || offset == recordStart_ + 4 + header_.length;
 }
 
 XlsError XlsReader::damagedRecord(const std::string& fault) const {

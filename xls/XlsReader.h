@@ -100,7 +100,8 @@ private:
     std::string openSubstreamName() const;
     // Refuses the current record when it is neither the next substream's BOF nor padding.
     void requireNextSubstream();
-    bool paddingFrom(uint64_t position);
+    // Whether a BOUNDSHEET offset names the BOF that is the current record.
+    bool namesCurrentBof(uint64_t offset) const;
     void skipSubstream();
     void onEmbeddedChart();
     Sheet* sheet();

@@ -821,18 +821,27 @@ TEST(ReaderTest, RecordsAfterAnEofOtherThanTheNextBofOrPaddingAreRefused) {
         cases.push_back({"EOF and a copy of the last sheet's BOF", s, biff8, s.find(bof + rest),
                          "it follows the EOF record of sheet 2" + noneAfter});
     }
+    // Zero bytes are padding only where no record follows them before the next BOF.
+    std::string s = book(true, "", first + eof + std::string(8, '\0') + rest, other);
+    cases.push_back({"EOF and zero bytes among the first sheet's cells", s, true, s.find(rest),
+                     "it follows the EOF record of sheet 1" + secondBelongs +
+                         std::to_string(boundSheetOffset(s, 1))});
     const std::string codePage = record(0x0042, word(1252));
-    std::string s = book(true, eof + codePage, first, rest);
+    s = book(true, eof + codePage, first, rest);
     cases.push_back({"EOF among the globals", s, true, s.find(codePage),
                      "it follows the EOF record of the workbook globals" + noneAfter});
     s = book(true, eof, first, rest);
     cases.push_back({"EOF before the BOUNDSHEET records", s, true, s.find(eof) + 4,
                      "it follows the EOF record of the workbook globals" + noneAfter});
     // A BOUNDSHEET offset two bytes into the BOF it should name.
-    s = book(true, "", first, rest);
-    const uint32_t second = boundSheetOffset(s, 1);
-    const size_t field = s.find(dword(second), s.find(std::string("\x85\x00", 2)) + 4);
-    s.replace(field, 4, dword(second + 2));
+    const std::string twoSheets = book(true, "", first, rest);
+    const uint32_t second = boundSheetOffset(twoSheets, 1);
+    auto secondSheetAt = [&](uint32_t offset) {
+        std::string moved = twoSheets;
+        size_t field = moved.find(dword(second), moved.find(std::string("\x85\x00", 2)) + 4);
+        return moved.replace(field, 4, dword(offset));
+    };
+    s = secondSheetAt(second + 2);
     cases.push_back(
         {"BOUNDSHEET offset inside a record", s, true, second,
          "it follows the EOF record of sheet 1" + secondBelongs + std::to_string(second + 2)});
@@ -856,11 +865,14 @@ TEST(ReaderTest, RecordsAfterAnEofOtherThanTheNextBofOrPaddingAreRefused) {
             << message;
     }
 
-    // An EOF right after a sheet's last cell, padding after the last EOF, and a chart inside a
-    // sheet, read with every cell.
+    // An EOF right after a sheet's last cell, padding after the last EOF (a stray byte in it
+    // too), and a chart inside a sheet, read with every cell; so does a sheet whose BOUNDSHEET
+    // offset names the record after its BOF, as some writers give it.
     const std::string chart = bof8(0x0020) + record(0x1002, std::string(16, '\0')) + eof;
+    std::string stray(600, '\0');
+    stray[301] = '\x02';
     for (bool biff8 : {true, false}) {
-        for (const std::string& padding : {std::string(), std::string(600, '\0')}) {
+        for (const std::string& padding : {std::string(), std::string(600, '\0'), stray}) {
             Workbook whole;
             read(whole, book(biff8, "", first + (biff8 ? chart : "") + rest, other) + padding,
                  biff8);
@@ -869,6 +881,9 @@ TEST(ReaderTest, RecordsAfterAnEofOtherThanTheNextBofOrPaddingAreRefused) {
             EXPECT_EQ(whole.sheets().item(1).getAsString(0, 5), "5");
         }
     }
+    Workbook afterBof;
+    read(afterBof, secondSheetAt(second + static_cast<uint32_t>(bof8(0x0010).size())), true);
+    EXPECT_EQ(afterBof.sheets().item(1).getAsString(0, 3), "4");
 }
 
 // Shared ranges may overlap; each formula takes the range whose first cell its tExp names.
