@@ -190,7 +190,7 @@ private:
     int sheetNameIndex_ = -1;
     bool inWorksheet_ = false;
     bool substreamOpen_ = false;  // a BOF read and its EOF not yet
-    bool substreamEnded_ = false; // the last record was a top-level substream's EOF
+    bool substreamEnded_ = false; // a top-level substream's EOF read, only padding since
     std::vector<SharedFormula> sharedFormulas_;
     // BIFF2 cell formats: from XF records, the one an IXFE record names, or made from the
     // cells' attribute bytes.
