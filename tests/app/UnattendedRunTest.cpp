@@ -824,6 +824,11 @@ TEST(UnattendedRun, WorkbooksThatCannotBeReadAreRefusedInOneReadableLine) {
         EXPECT_NE(label, std::string::npos);
         return changed.replace(label + 2, 2, length, 2);
     };
+    // A list with a field for the sequence number, which would sort.
+    test::SheetRows sortable{{std::string("NAME"), std::string("ZIP"), std::string("SORT")}};
+    for (int i = 0; i < 1500; ++i)
+        sortable.push_back({"R" + std::to_string(i), std::string("75201"), std::string()});
+    test::writeWorkbook(f.path("sortable.xls"), {{"List", sortable}});
     std::string zip = "PK\x03\x04" + std::string(60, '\0');
     fs::create_directory(f.path("folder.xls"));
     struct Case {
@@ -835,7 +840,7 @@ TEST(UnattendedRun, WorkbooksThatCannotBeReadAreRefusedInOneReadableLine) {
           Case{"longest.xls", labelOfLength("\x20\x20"),
                "is damaged: it is 8224 bytes long where its layout has 10)"},
           // An EOF among the cells, which would end the sheet there and lose the rest.
-          Case{"eof.xls", test::withEofAtCell(readAll(f.path("many.xls")), 800, 0),
+          Case{"eof.xls", test::withEofAtCell(readAll(f.path("sortable.xls")), 800, 0),
                "(record 0x0201 at byte "},
           Case{"cut.xls", book.substr(0, book.size() / 2),
                "The file is damaged, or is not an Excel workbook"},
