@@ -484,7 +484,6 @@ TEST(ReaderTest, OlderVersions) {
         record(0x000A, "");
     Workbook old;
     old.readBytes(biff2 + std::string(8, '\0')); // padding after the EOF
-
     EXPECT_EQ(old.version(), ExcelVersion::Excel21);
     Sheet& s = old.sheets().item(0);
     EXPECT_EQ(s.name(), "Sheet 1");
@@ -766,14 +765,17 @@ TEST(ReaderTest, SettingRecordsOfAnotherSizeAndABofInsideASheetAreRefused) {
     }
 }
 
+namespace {
+
 // The byte at which the BOUNDSHEET record of the sheet (from 0) puts its BOF.
 uint32_t boundSheetOffset(const std::string& stream, size_t sheet) {
     std::vector<std::string> bodies = bodiesOf(recordsOf(stream), 0x0085);
-    const std::string& body = bodies.at(sheet);
     uint32_t offset = 0;
-    std::memcpy(&offset, body.data(), 4);
+    std::memcpy(&offset, bodies.at(sheet).data(), 4);
     return offset;
 }
+
+} // namespace
 
 // An EOF among a sheet's cells ends the sheet there: the cells after it would be skipped, or
 // read as a sheet of their own behind a copied BOF, and a write-back would lose them. After a
