@@ -132,11 +132,15 @@ void XlsReader::run(ExcelVersion version) {
 
 void XlsReader::loop() {
     int sinceProgress = 0;
-    while (!finished_ && stream_.readHeader(header_)) {
+    while (stream_.readHeader(header_)) {
         ++recordNumber_;
         previousStart_ = recordStart_;
         recordStart_ = stream_.position() - 4;
         try {
+            if (substreamEnded_)
+                requireNextSubstream();
+            if (finished_)
+                break;
             requireRecordLength(header_, recordStart_);
             if (stream_.size() - stream_.position() < header_.length)
                 throw XlsError("Unexpected end of file");
@@ -169,6 +173,36 @@ void XlsReader::requireLastEof() const {
 std::string XlsReader::openSubstreamName() const {
     return curSheet_ < 0 ? std::string("workbook globals")
                          : "sheet " + std::to_string(curSheet_ + 1);
+}
+
+// What follows a substream's EOF is the BOF that the next BOUNDSHEET record names, or padding:
+// zero bytes, the stream's end. Anything else is the rest of a substream that an EOF out of
+// place ended early: read on, its cells would be dropped (after the last substream) or taken
+// for another sheet's, and a write-back would lose them. The padding after the last EOF is
+// not read: a stray byte in it is no record.
+void XlsReader::requireNextSubstream() {
+    if (header_.id == 0 && header_.length == 0)
+        return; // padding; the first record after it must still be the next BOF
+    substreamEnded_ = false;
+    size_t next = static_cast<size_t>(sheetNameIndex_ + 1);
+    bool named = next < sheetNames_.size();
+    if (named && isBof(header_.id) && namesCurrentBof(sheetNames_[next].offset))
+        return;
+    // A stream of one worksheet has no globals and no BOUNDSHEET: its sheet is the first.
+    int tab = std::max(sheetNameIndex_, curSheet_);
+    std::string ended = tab < 0 ? "the workbook globals" : "sheet " + std::to_string(tab + 1);
+    if (!named)
+        throw damagedRecord("it follows the EOF record of " + ended +
+                            ", and no BOUNDSHEET record names a substream after it");
+    throw damagedRecord("it follows the EOF record of " + ended + ", where the BOF of sheet " +
+                        std::to_string(next + 1) +
+                        " belongs, which its BOUNDSHEET record puts at byte " +
+                        std::to_string(sheetNames_[next].offset));
+}
+
+// Some writers give a substream's offset as that of the record after its BOF.
+bool XlsReader::namesCurrentBof(uint64_t offset) const {
+    return offset == recordStart_ || offset == recordStart_ + 4 + header_.length;
 }
 
 XlsError XlsReader::damagedRecord(const std::string& fault) const {
@@ -288,6 +322,7 @@ void XlsReader::onBof() {
         }
         readChart(chart);
         finished_ = lastSubstreamDone();
+        substreamEnded_ = true;
         return;
     }
     ++sheetNameIndex_;
@@ -443,6 +478,7 @@ void XlsReader::onEof() {
     lastKept_ = false;
     sharedFormulas_.clear();
     finished_ = lastSubstreamDone();
+    substreamEnded_ = true;
 }
 
 // The chart belongs to the last chart of the sheet's drawing that has no records yet; a

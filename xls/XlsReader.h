@@ -103,6 +103,10 @@ private:
     void onBof();
     void onEof();
     std::string openSubstreamName() const;
+    // Refuses the current record when it is neither the next substream's BOF nor padding.
+    void requireNextSubstream();
+    // Whether a BOUNDSHEET offset names the BOF that is the current record.
+    bool namesCurrentBof(uint64_t offset) const;
     void skipSubstream();
     void onEmbeddedChart();
     Sheet* sheet();
@@ -195,7 +199,8 @@ private:
     std::vector<BoundSheetEntry> sheetNames_;
     int sheetNameIndex_ = -1;
     bool inWorksheet_ = false;
-    bool substreamOpen_ = false; // a BOF read and its EOF not yet
+    bool substreamOpen_ = false;  // a BOF read and its EOF not yet
+    bool substreamEnded_ = false; // a top-level substream's EOF read, only padding since
     std::vector<SharedFormula> sharedFormulas_;
     // BIFF2 cell formats: from XF records, the one an IXFE record names, or made from the
     // cells' attribute bytes.

@@ -57,7 +57,7 @@ struct RunAs {
     std::string home;          // HOME and the XDG folders; the scratch folder when empty
     rlim_t fileSizeLimit = RLIM_INFINITY;
     std::function<void(pid_t)> meanwhile;
-    std::string table; // the Access table to sort, named after NOSTOP
+    std::string table;           // the Access table to sort, named after NOSTOP
     std::string mode = "NOSTOP"; // parameter 2
     bool throughScript = false;  // started by scripts/run-quillan, which limits a run it can
 
@@ -824,6 +824,11 @@ TEST(UnattendedRun, WorkbooksThatCannotBeReadAreRefusedInOneReadableLine) {
         EXPECT_NE(label, std::string::npos);
         return changed.replace(label + 2, 2, length, 2);
     };
+    // A list with a field for the sequence number, which would sort.
+    test::SheetRows sortable{{std::string("NAME"), std::string("ZIP"), std::string("SORT")}};
+    for (int i = 0; i < 1500; ++i)
+        sortable.push_back({"R" + std::to_string(i), std::string("75201"), std::string()});
+    test::writeWorkbook(f.path("sortable.xls"), {{"List", sortable}});
     std::string zip = "PK\x03\x04" + std::string(60, '\0');
     fs::create_directory(f.path("folder.xls"));
     struct Case {
@@ -834,6 +839,9 @@ TEST(UnattendedRun, WorkbooksThatCannotBeReadAreRefusedInOneReadableLine) {
           Case{"long.xls", labelOfLength("\x21\x20"), "(record 0x00FD at byte "},
           Case{"longest.xls", labelOfLength("\x20\x20"),
                "is damaged: it is 8224 bytes long where its layout has 10)"},
+          // An EOF among the cells, which would end the sheet there and lose the rest.
+          Case{"eof.xls", test::withEofAtCell(readAll(f.path("sortable.xls")), 800, 0),
+               "(record 0x0201 at byte "},
           Case{"cut.xls", book.substr(0, book.size() / 2),
                "The file is damaged, or is not an Excel workbook"},
           Case{"empty.xls", "", "There are no records to sort in empty.xls. The file is empty."},

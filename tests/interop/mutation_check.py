@@ -9,6 +9,9 @@ transfer or another program damages a file: a LABELSST record given a length it 
 one (what follows filled with zeros, as a short copy leaves it), and bytes changed at random.
 For each copy, xlsdump either refuses it, naming the file, or reads every cell xlrd reads,
 equal; a copy read is written back by xlsrewrite and must still hold each of those cells.
+An EOF record put among the sheet's cells, alone or with a copy of the sheet's BOF after it,
+must be refused, naming the record after the EOF: xlrd ends the sheet there and reads the
+rest of its cells no more, so it cannot tell such a copy from a short list.
 Exit status 2 when ssconvert, xlrd or olefile is missing (nothing checked), 1 on a fault."""
 import json
 import os
@@ -89,6 +92,57 @@ def mutants(stream, rng):
             changed[place] = rng.randrange(256)
             places.append(place)
         yield "bytes changed at %s" % places, changed
+
+
+CELLS = (LABELSST, 0x0201, 0x0203, 0x0204, 0x027E)
+
+
+def label_of(length, cell, biff8):
+    """A LABEL record of the cell, length bytes long (at least 13)."""
+    text = length - 12 - (1 if biff8 else 0)
+    return struct.pack("<HH", 0x0204, length - 4) + cell + struct.pack("<H", text) + \
+        (b"\0" if biff8 else b"") + b"x" * text
+
+
+def eof_mutants(stream, rng):
+    """(label, changed stream, place of the record after the EOF) triples: cell records of the
+    sheet overwritten by an EOF, alone or with a copy of the sheet's BOF, the bytes left a
+    cell of the same place, so that every record after them stands where it stood."""
+    found = list(records(stream))
+    directory = next(at for at, rid, _ in found if rid == 0x0085)
+    sheet = struct.unpack_from("<I", stream, directory + 4)[0]
+    bof = bytes(stream[sheet:sheet + 4 + struct.unpack_from("<H", stream, sheet + 2)[0]])
+    biff8 = struct.unpack_from("<H", bof, 4)[0] == 0x0600
+    eof = struct.pack("<HH", 0x000A, 0)
+    cells = [i for i, (at, rid, _) in enumerate(found) if at > sheet and rid in CELLS]
+    # An RK or LABELSST record (14 bytes): an EOF and a BLANK of its cell.
+    short = [i for i in cells if found[i][2] == 10]
+    for i in rng.sample(short, min(4, len(short))):
+        at = found[i][0]
+        changed = bytearray(stream)
+        changed[at:at + 14] = eof + struct.pack("<HH", 0x0201, 6) + stream[at + 4:at + 10]
+        yield "EOF among the cells at %d" % at, changed, at + 4
+    # Cell records in a row that hold the BOF's copy and a LABEL after it.
+    following = set(cells)
+    for i in rng.sample(cells, min(4, len(cells))):
+        at, end = found[i][0], i
+        while end in following and found[end][0] - at < len(eof + bof) + 13:
+            end += 1
+        if end not in following:
+            continue
+        length = found[end][0] - at - len(eof + bof)
+        changed = bytearray(stream)
+        changed[at:found[end][0]] = eof + bof + label_of(length, stream[at + 4:at + 10], biff8)
+        yield "EOF and a copy of the BOF among the cells at %d" % at, changed, at + 4
+
+
+def check_refused(xlsdump, path, label, place):
+    code, _, err = run([xlsdump, path])
+    if code != 1:
+        return "%s: read with status %d, the cells after the EOF lost" % (label, code)
+    if not err.startswith("xlsdump: %s: " % path) or (" at byte %d is damaged" % place) not in err:
+        return "%s: the refusal does not name the file and the record: %s" % (label, err[:300])
+    return None
 
 
 def run(command):
@@ -176,6 +230,19 @@ def main():
                 if problem:
                     problems.append(problem)
                 os.remove(path)
+            made = 0
+            for number, (label, changed, place) in enumerate(eof_mutants(stream, rng)):
+                made += 1
+                path = os.path.join(scratch, "e%d_%d.xls" % (biff, number))
+                write_copy(original, path, changed)
+                problem = check_refused(xlsdump, path, "BIFF%d %s" % (biff, label), place)
+                if problem:
+                    problems.append(problem)
+                else:
+                    tally["refused"] += 1
+                os.remove(path)
+            if made < 8:
+                problems.append("BIFF%d: %d copies with an EOF among the cells, not 8" % (biff, made))
     print(", ".join("%d %s" % (n, what) for what, n in tally.items()))
     for problem in problems:
         print(problem)

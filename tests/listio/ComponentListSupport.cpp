@@ -5,6 +5,7 @@
 #include <fstream>
 #include <grp.h>
 #include <sstream>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -111,6 +112,18 @@ void drawLineOnBiff4Sheet(const std::string& path) {
     record(obj, 0x005D, words({1, 0, 1, 1, 0x0014}) + std::string(26, '\0'));
     bytes.insert(bytes.size() - eof.size(), obj);
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string withEofAtCell(std::string bytes, uint16_t row, uint16_t column) {
+    const std::string cell = words({row, column});
+    // Past the compound file's header, so that only a record can match.
+    const size_t at = bytes.find(words({0x00FD, 10}) + cell, 512);
+    if (at == std::string::npos)
+        throw std::runtime_error("no text cell at that place in one piece of the file");
+    std::string damaged;
+    record(damaged, 0x000A, "");
+    record(damaged, 0x0201, bytes.substr(at + 4, 6)); // its row, column and format
+    return bytes.replace(at, damaged.size(), damaged);
 }
 
 std::vector<std::string> xlrdCells(const std::string& path) {

@@ -2,6 +2,7 @@
 
 #include "tests/listio/WriterTestSupport.h"
 
+#include <cstdint>
 #include <string>
 #include <variant>
 #include <vector>
@@ -33,6 +34,11 @@ std::string oldWorksheet(const std::vector<std::vector<std::string>>& rows, int 
 // Draws a line on an Excel 4.0 worksheet written by writeWorkbook: its OBJ record goes in
 // before the sheet's EOF. The library reads such objects but does not write them.
 void drawLineOnBiff4Sheet(const std::string& path);
+
+// The bytes of a workbook written by writeWorkbook with an EOF record among its cells: the
+// shared-string cell at (row, column) becomes an EOF and a blank cell, in the bytes it had.
+// Read as it stands, the sheet would end there and lose the cells after it.
+std::string withEofAtCell(std::string bytes, uint16_t row, uint16_t column);
 
 // Every cell of every sheet as xlrd reads it, one line each: sheet, row, column, xlrd's cell
 // type, value.

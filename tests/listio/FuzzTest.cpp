@@ -131,6 +131,7 @@ TEST(Fuzz, TruncatedOrRandomWorkbooksAndTablesAreRefusedWithTheLibrarysWords) {
     const std::string tableBytes = platform::readFileBytes(table).value();
     for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::string>>{
              {"cut.xls", bookBytes.substr(0, bookBytes.size() / 2)},
+             {"eof.xls", withEofAtCell(bookBytes, 1, 0)},
              {"noise.xls", noise},
              {"cut.mdb", tableBytes.substr(0, tableBytes.size() / 2)},
              {"noise.mdb", noise}}) {
@@ -144,6 +145,8 @@ TEST(Fuzz, TruncatedOrRandomWorkbooksAndTablesAreRefusedWithTheLibrarysWords) {
         // The library's words say the file is damaged, on one line, with none of the
         // engine's internal codes and names.
         EXPECT_NE(text.find("damaged"), std::string::npos) << text;
+        if (name == "eof.xls") // the cell after the EOF, which would have been lost
+            EXPECT_NE(text.find("record 0x0201 at byte "), std::string::npos) << text;
         for (const char* internal : {"\r", "\n", "DBIERR_", "Torvane", "assertion"})
             EXPECT_EQ(text.find(internal), std::string::npos) << internal << " in " << text;
     }
