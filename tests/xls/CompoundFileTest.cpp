@@ -337,8 +337,9 @@ TEST(CompoundFileTest, RecordsPatchedAcrossBlocksAndHandedOverInPieces) {
         std::string file;
         for (const std::string& piece : pieces)
             file += piece;
-        if (version == ExcelVersion::Excel40)
+        if (version == ExcelVersion::Excel40) {
             EXPECT_GT(pieces.size(), 1u) << "a plain file goes out a block at a time";
+        }
         std::string written = version == ExcelVersion::Excel40 ? file : openBytes(file).stream;
         std::string expected = filler + std::string("\xFC\x00\x40\x1F", 4) + body.substr(0, 8000) +
                                std::string("\x3C\x00\xD0\x07", 4) + body.substr(8000);
