@@ -1,5 +1,6 @@
 #include "platform/storage/CompoundWriter.h"
 
+#include "platform/storage/GsfBufferOutput.h"
 #include "platform/storage/GsfSupport.h"
 
 namespace platform {
@@ -48,6 +49,7 @@ void writeStorage(GsfOutfile* parent, const StorageTree& storage) {
 } // namespace
 
 struct CompoundWriter::Impl {
+    WriteBuffer bytes; // outlives the sink that fills it
     gsf::Ref<GsfOutput> sink;
     gsf::Ref<GsfOutfile> root;
     gsf::Ref<GsfOutput> open; // the stream being written in pieces
@@ -65,9 +67,7 @@ struct CompoundWriter::Impl {
 
 CompoundWriter::CompoundWriter() : impl_(std::make_unique<Impl>()) {
     gsf::initialise();
-    impl_->sink.reset(gsf_output_memory_new());
-    if (!impl_->sink)
-        throw StorageError("cannot create a compound file in memory");
+    impl_->sink = gsf::newBufferOutput(impl_->bytes);
     impl_->root.reset(gsf_outfile_msole_new(impl_->sink.get()));
     if (!impl_->root)
         throw StorageError("cannot create a compound file in memory");
@@ -119,17 +119,13 @@ void CompoundWriter::finish(const std::function<void(std::string_view)>& take) {
     gsf::check(root, "cannot build the compound file");
     if (!closed)
         throw StorageError("cannot build the compound file");
-    GsfOutput* sink = impl_->sink.get();
-    gsf_off_t size = gsf_output_size(sink);
-    const guint8* data = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink));
-    if (size < 0 || (size > 0 && !data))
-        throw StorageError("cannot build the compound file");
-    take(std::string_view(reinterpret_cast<const char*>(data), static_cast<size_t>(size)));
+    gsf::check(impl_->sink.get(), "cannot build the compound file");
+    impl_->bytes.drain(take);
 }
 
 std::string CompoundWriter::finish() {
     std::string bytes;
-    finish([&bytes](std::string_view finished) { bytes = finished; });
+    finish([&bytes](std::string_view piece) { bytes.append(piece); });
     return bytes;
 }
 

@@ -30,8 +30,9 @@ public:
     void writeToStream(std::string_view bytes);
     void endStream();
 
-    // Closes the compound file and hands its bytes to `take`, valid for that call only, so
-    // that a caller who saves them needs no copy; nothing may be added afterwards.
+    // Closes the compound file and hands its bytes to `take` a piece at a time, each valid
+    // for that call only and let go after it, so that a caller who saves them never holds
+    // the file twice; nothing may be added afterwards.
     void finish(const std::function<void(std::string_view)>& take);
     // The same, the bytes returned.
     std::string finish();

@@ -285,7 +285,7 @@ TEST(CompoundFileTest, AStreamWrittenInPiecesMakesTheFileItMakesWrittenWhole) {
     platform::CompoundWriter writer;
     writer.addStream("Workbook", "abc");
     std::string handed;
-    writer.finish([&handed](std::string_view bytes) { handed = bytes; });
+    writer.finish([&handed](std::string_view piece) { handed.append(piece); });
     EXPECT_EQ(handed, compoundWith("Workbook", "abc"));
 }
 
