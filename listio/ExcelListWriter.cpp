@@ -98,7 +98,6 @@ std::optional<ClosingMessage> WriteExcelList(const SortInformationJob& job, Noti
         reportListNotWritten(notices, path, target);
         return std::nullopt;
     }
-    std::string bytes;
     try {
         SheetPatcher patcher(job.list.state, *sheet);
         SortNumbers numbers(job.mailing);
@@ -107,7 +106,10 @@ std::optional<ClosingMessage> WriteExcelList(const SortInformationJob& job, Noti
             progress.before(r, count);
             patcher.patch(r, numbers.valuesOf(r - 1));
         }
-        job.list.components->workbook().writeToStream(bytes);
+        // Into the writer's temporary file as it is finished: a full sheet makes a workbook of
+        // hundreds of megabytes, which is never held whole a second time.
+        job.list.components->workbook().writeInPieces(
+            [&target](std::string_view piece) { target.write(piece); });
     } catch (const OwnFileFault&) {
         throw; // a label list of Quillan's own, not the list
     } catch (const std::exception& e) {
@@ -115,7 +117,7 @@ std::optional<ClosingMessage> WriteExcelList(const SortInformationJob& job, Noti
                        "Your list has not been changed. (" + describeListFailure(e).text + ")");
         return std::nullopt;
     }
-    if (progress.stopBeforeWriting() || !replaceListWith(notices, path, target, bytes))
+    if (progress.stopBeforeWriting() || !replaceListWith(notices, path, target, {}))
         return std::nullopt;
     return ClosingMessage{"Quillan has saved sorting information in the file named \"" +
                               fileNameOf(path) +

@@ -126,10 +126,14 @@ void Workbook::write() {
 }
 
 void Workbook::writeToStream(std::string& target) {
-    writeTo(&target);
+    writeInPieces([&target](std::string_view piece) { target.append(piece); });
 }
 
-void Workbook::writeTo(std::string* target) {
+void Workbook::writeInPieces(const std::function<void(std::string_view)>& take) {
+    writeTo(&take);
+}
+
+void Workbook::writeTo(const XlsStream::Take* take) {
     if (version_ == ExcelVersion::Excel21 || version_ == ExcelVersion::Excel30)
         throw XlsError("Can not write Excel 2.1/3.0 files");
     if (version_ < ExcelVersion::Excel21)
@@ -145,9 +149,9 @@ void Workbook::writeTo(std::string* target) {
         // A BIFF4 file holds one sheet: the others would be lost without a word.
         if (sheets_.count() > 1)
             throw XlsError("Can not write a workbook of several sheets as an Excel 4.0 file");
-        return writer.writeBiff4(target);
+        return writer.writeBiff4(take);
     }
-    writer.writeBiff58(target);
+    writer.writeBiff58(take);
 }
 
 void Workbook::showMessage(const std::string& message) const {

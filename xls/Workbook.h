@@ -90,6 +90,10 @@ public:
     void write();
     // The same into the caller's buffer, which gets the finished file appended.
     void writeToStream(std::string& target);
+    // The same handed to `take` a piece at a time, each valid for the call only, so that a
+    // caller who saves the file never holds the whole of it (a workbook can be hundreds of
+    // megabytes). A failure can come after some pieces were taken.
+    void writeInPieces(const std::function<void(std::string_view)>& take);
     // Back to a new workbook: one empty sheet, default formats and fonts. The version, the
     // file name and the settings of the workbook stay.
     void clear();
@@ -226,7 +230,7 @@ public:
 
 private:
     void wireNames();
-    void writeTo(std::string* target);
+    void writeTo(const XlsStream::Take* take);
     template <typename Read>
     void readWith(Read read);
     // The sheets' notes, pictures and charts in a few words each.

@@ -116,15 +116,19 @@ void XlsStream::openWrite(const std::string& fileName, ExcelVersion version) {
 }
 
 void XlsStream::openWriteToMemory(std::string& target, ExcelVersion version) {
+    openWriteTo([&target](std::string_view piece) { target.append(piece); }, version);
+}
+
+void XlsStream::openWriteTo(Take take, ExcelVersion version) {
     abandon();
-    target_ = &target;
+    take_ = std::move(take);
     startWrite(version);
 }
 
 void XlsStream::startWrite(ExcelVersion version) {
     mode_ = Mode::Write;
     writeVersion_ = version;
-    data_.clear();
+    output_.clear();
     position_ = 0;
 }
 
@@ -133,48 +137,48 @@ void XlsStream::close() {
         abandon();
         return;
     }
-    std::string bytes = finishedBytes();
-    if (target_) {
-        // A workbook can be hundreds of megabytes: one copy of it is enough.
-        if (target_->empty())
-            *target_ = std::move(bytes);
-        else
-            target_->append(bytes);
+    if (take_) {
+        finish(take_);
     } else {
-        platform::WriteResult result = platform::writeFileAtomically(fileName_, bytes);
+        platform::AtomicFileWriter file(fileName_);
+        finish([&file](std::string_view piece) { file.write(piece); });
+        platform::WriteResult result = file.commit();
         if (!result.ok)
             throw XlsError("Cannot create file \"" + fileName_ + "\". " + result.error);
     }
     abandon();
 }
 
-std::string XlsStream::finishedBytes() {
-    if (writeVersion_ < ExcelVersion::Excel50)
-        return std::move(data_);
+// The finished file, handed over in pieces: a workbook can be hundreds of megabytes, and
+// each piece is let go once it is taken, so that no more than one whole copy is held.
+void XlsStream::finish(const Take& take) {
+    if (writeVersion_ < ExcelVersion::Excel50) {
+        output_.drain(take);
+        return;
+    }
     platform::CompoundWriter writer;
-    writer.addStream(writeVersion_ == ExcelVersion::Excel50 ? "Book" : "Workbook", data_);
-    // The compound file holds its own copy: the stream is let go before the file's bytes
-    // are copied out of it, so that no more than two copies of a large workbook are held.
-    data_.clear();
-    data_.shrink_to_fit();
+    writer.beginStream(writeVersion_ == ExcelVersion::Excel50 ? "Book" : "Workbook");
+    output_.drain([&writer](std::string_view block) { writer.writeToStream(block); });
+    writer.endStream();
     if (writeKept_ && keptStreams_)
         for (const platform::StorageTree::Stream& stream : *keptStreams_)
             writer.addStream(stream.name, stream.bytes);
     if (writeKept_ && kept_)
         for (const platform::StorageTree& storage : *kept_)
             writer.addStorage(storage);
-    return writer.finish();
+    writer.finish(take);
 }
 
 void XlsStream::abandon() {
     mode_ = Mode::Closed;
     data_.clear();
     data_.shrink_to_fit();
+    output_.clear();
     input_ = {};
     compound_.reset();
     position_ = 0;
     fileName_.clear();
-    target_ = nullptr;
+    take_ = nullptr;
     writeKept_ = false;
     splitMax_ = 0;
     recordCount_ = 0;
@@ -220,10 +224,7 @@ void XlsStream::seek(int64_t offset, SeekOrigin origin) {
 void XlsStream::put(std::string_view bytes) {
     if (mode_ != Mode::Write)
         throw XlsError("The stream is not open for writing");
-    size_t at = static_cast<size_t>(position_);
-    size_t overlap = std::min(bytes.size(), data_.size() - at);
-    data_.replace(at, overlap, bytes.data(), overlap);
-    data_.append(bytes.substr(overlap));
+    output_.write(position_, bytes);
     position_ += bytes.size();
 }
 
@@ -281,10 +282,9 @@ void XlsStream::writeData(std::string_view bytes) {
 void XlsStream::patchLength(uint64_t headerPosition, size_t length) {
     if (length > 0xFFFF)
         throw RangeError();
-    if (headerPosition + 4 > data_.size())
+    if (headerPosition + 4 > output_.size())
         throw XlsError("The record header to complete is missing");
-    data_[headerPosition + 2] = static_cast<char>(length & 0xFF);
-    data_[headerPosition + 3] = static_cast<char>(length >> 8);
+    output_.write(headerPosition + 2, littleEndianWord(static_cast<uint16_t>(length)));
 }
 
 void XlsStream::beginSplit(int max) {

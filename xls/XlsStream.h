@@ -2,6 +2,7 @@
 
 #include "platform/storage/CompoundFile.h"
 #include "platform/storage/StorageTree.h"
+#include "platform/storage/WriteBuffer.h"
 #include "xls/ExcelVersion.h"
 
 #include <cstdint>
@@ -23,13 +24,15 @@ struct RecordHeader {
 // The byte channel under the workbook reader and writer. BIFF2 to BIFF4 workbooks are plain
 // files of records; BIFF5 and BIFF8 workbooks are the stream "Book" or "Workbook" of a
 // compound file. Reading takes the whole file, then the whole workbook stream, into memory;
-// writing builds the whole workbook stream in memory, and close() wraps it in a compound
-// file where the version asks for one and saves it beside the target before renaming it over,
-// so a failed write never harms the user's file.
+// writing builds the whole workbook stream in memory, in blocks, and close() hands them one
+// by one to a compound file where the version asks for one and saves it beside the target
+// before renaming it over, so a failed write never harms the user's file.
 class XlsStream {
 public:
     using KeptStorages = std::vector<platform::StorageTree>;
     using KeptStreams = std::vector<platform::StorageTree::Stream>;
+    // Takes a piece of a finished file, valid for the call only.
+    using Take = std::function<void(std::string_view)>;
 
     XlsStream();
     XlsStream(const XlsStream&) = delete;
@@ -53,9 +56,11 @@ public:
 
     // Output for a version: a plain file below BIFF5, else a compound file with the stream
     // "Book" (BIFF5) or "Workbook" (BIFF8). The first form saves to the file at close(); the
-    // second appends the finished file to the caller's target.
+    // second appends the finished file to the caller's target; the third hands it to `take`
+    // at close(), in pieces, so that a caller saving it never holds it whole.
     void openWrite(const std::string& fileName, ExcelVersion version);
     void openWriteToMemory(std::string& target, ExcelVersion version);
+    void openWriteTo(Take take, ExcelVersion version);
 
     // Finishes a write (the output is saved only here) or ends a read. Raises XlsError when
     // the file cannot be saved, platform::StorageError when the compound file cannot be built.
@@ -73,7 +78,7 @@ public:
     // False, and nothing consumed, when fewer than 4 bytes are left.
     bool readHeader(RecordHeader& header);
     // The byte size of the workbook stream (or plain file) being read or written.
-    uint64_t size() const { return bytes().size(); }
+    uint64_t size() const { return mode_ == Mode::Write ? output_.size() : input_.size(); }
 
     uint64_t position() const { return position_; }
     // Raises RangeError for a target outside the data.
@@ -120,19 +125,18 @@ private:
     void startWrite(ExcelVersion version);
     void put(std::string_view bytes);
     void patchLength(uint64_t headerPosition, size_t length);
-    std::string finishedBytes();
-
-    std::string_view bytes() const { return mode_ == Mode::Write ? data_ : input_; }
+    void finish(const Take& take);
 
     Mode mode_ = Mode::Closed;
-    std::string data_;       // a plain file read, or the stream being written
-    std::string_view input_; // what is read: data_, or the workbook stream in compound_
+    std::string data_;             // a plain file read
+    platform::WriteBuffer output_; // the stream being written
+    std::string_view input_;       // what is read: data_, or the workbook stream in compound_
     std::unique_ptr<platform::CompoundFile> compound_;
     uint64_t position_ = 0;
 
     ExcelVersion writeVersion_ = ExcelVersion::None;
     std::string fileName_;
-    std::string* target_ = nullptr;
+    Take take_;
     bool writeKept_ = false;
 
     int splitMax_ = 0;

@@ -111,9 +111,9 @@ bool XlsWriter::vbaKept() const {
     return false;
 }
 
-void XlsWriter::open(std::string* target) {
-    if (target)
-        stream_.openWriteToMemory(*target, version_);
+void XlsWriter::open(const XlsStream::Take* take) {
+    if (take)
+        stream_.openWriteTo(*take, version_);
     else
         stream_.openWrite(book_.filename(), version_);
 }
@@ -124,9 +124,9 @@ void XlsWriter::finish() {
     stream_.close();
 }
 
-void XlsWriter::writeBiff58(std::string* target) {
+void XlsWriter::writeBiff58(const XlsStream::Take* take) {
     try {
-        open(target);
+        open(take);
         for (size_t i = 0; i < book_.sheets().count(); ++i)
             prepareSheet(book_.sheets().item(i));
         arrangeTabs();
@@ -146,9 +146,9 @@ void XlsWriter::writeBiff58(std::string* target) {
 }
 
 // A plain file of records holding the first sheet.
-void XlsWriter::writeBiff4(std::string* target) {
+void XlsWriter::writeBiff4(const XlsStream::Take* take) {
     try {
-        open(target);
+        open(take);
         Sheet& sheet = book_.sheets().item(0);
         prepareSheet(sheet);
         beginSubstream(WorksheetType, &sheet.keptRecords(), false);

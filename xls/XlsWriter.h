@@ -31,8 +31,8 @@ public:
     ~XlsWriter();
 
     // Into the workbook's file, or appended to target when one is given.
-    void writeBiff58(std::string* target);
-    void writeBiff4(std::string* target);
+    void writeBiff58(const XlsStream::Take* take);
+    void writeBiff4(const XlsStream::Take* take);
 
     // The number of built-in cell formats written ahead of a new workbook's own.
     static int builtInXfCount(ExcelVersion version);
@@ -45,7 +45,7 @@ private:
         uint64_t field; // the position of its BOUNDSHEET's offset field
     };
 
-    void open(std::string* target);
+    void open(const XlsStream::Take* take);
     void finish();
 
     void writeRecord(uint16_t id, const RecordBody& body);

@@ -1,6 +1,7 @@
 #include "platform/storage/CompoundFile.h"
 #include "platform/storage/CompoundWriter.h"
 #include "platform/storage/StorageError.h"
+#include "platform/storage/WriteBuffer.h"
 #include "tests/xls/XlsTestSupport.h"
 #include "xls/XlsError.h"
 #include "xls/XlsStream.h"
@@ -233,4 +234,115 @@ TEST(CompoundFileTest, CorruptCorpusFilesAreReadOrRefusedCleanly) {
         }
     }
     EXPECT_GT(checked, 30u);
+}
+
+namespace {
+
+// A compound file of a workbook stream and a small stream after it, the workbook stream
+// written whole or in pieces of the given size.
+std::string compoundOf(const std::string& workbook, size_t piece) {
+    platform::CompoundWriter writer;
+    if (piece == 0) {
+        writer.addStream("Workbook", workbook);
+    } else {
+        writer.beginStream("Workbook");
+        for (size_t at = 0; at < workbook.size(); at += piece)
+            writer.writeToStream(std::string_view(workbook).substr(at, piece));
+        writer.endStream();
+    }
+    writer.addStream("\x05SummaryInformation", "properties");
+    return writer.finish();
+}
+
+} // namespace
+
+// Around the size at which a stream leaves the small blocks, and past several megabytes.
+TEST(CompoundFileTest, AStreamWrittenInPiecesMakesTheFileItMakesWrittenWhole) {
+    ScratchFolder folder;
+    std::string expected = folder.file("expected.bin");
+    for (size_t size : {size_t{0}, size_t{1}, size_t{4095}, size_t{4096}, size_t{4097},
+                        size_t{70000}, size_t{3 * 1024 * 1024 + 5}}) {
+        std::string workbook = filledBytes(size);
+        std::string whole = compoundOf(workbook, 0);
+        writeFile(expected, workbook);
+        for (size_t piece : {size_t{1}, size_t{1000}, size_t{4096}, size_t{1024 * 1024}}) {
+            if (piece == 1 && size > 70000)
+                continue;
+            SCOPED_TRACE(std::to_string(size) + " in pieces of " + std::to_string(piece));
+            std::string pieces = compoundOf(workbook, piece);
+            EXPECT_TRUE(pieces == whole) << pieces.size() << " bytes against " << whole.size();
+        }
+        std::string path = folder.file("pieces" + std::to_string(size) + ".xls");
+        writeFile(path, compoundOf(workbook, 1000));
+        EXPECT_EQ(runTool("ole_check.py", {"stream", path, "Workbook", expected}), "ok\n");
+    }
+    // The check tells a stream that differs.
+    std::string path = folder.file("other.xls");
+    writeFile(path, compoundOf(filledBytes(5000), 1000));
+    writeFile(expected, filledBytes(4999) + "!");
+    EXPECT_NE(runTool("ole_check.py", {"stream", path, "Workbook", expected}), "ok\n");
+
+    platform::CompoundWriter writer;
+    writer.addStream("Workbook", "abc");
+    std::string handed;
+    writer.finish([&handed](std::string_view piece) { handed.append(piece); });
+    EXPECT_EQ(handed, compoundWith("Workbook", "abc"));
+}
+
+TEST(CompoundFileTest, AStreamInPiecesIsWrittenAloneAndEnded) {
+    platform::CompoundWriter writer;
+    EXPECT_THROW(writer.writeToStream("x"), StorageError) << "no stream begun";
+    EXPECT_THROW(writer.endStream(), StorageError);
+    writer.beginStream("Workbook");
+    writer.writeToStream("first");
+    EXPECT_THROW(writer.beginStream("Other"), StorageError) << "one open stream at a time";
+    EXPECT_THROW(writer.addStream("Other", "x"), StorageError);
+    EXPECT_THROW(writer.addStorage(platform::StorageTree{}), StorageError);
+    EXPECT_THROW(writer.finish(), StorageError) << "the stream was left open";
+    writer.writeToStream(" second");
+    writer.endStream();
+    EXPECT_THROW(writer.endStream(), StorageError) << "ended twice";
+    std::string file = writer.finish();
+    EXPECT_EQ(openBytes(file).stream, "first second");
+
+    EXPECT_THROW(writer.beginStream("Late"), StorageError) << "written after finish";
+    EXPECT_THROW(writer.writeToStream("late"), StorageError);
+    EXPECT_THROW(writer.addStream("Late", "late"), StorageError);
+    EXPECT_THROW(writer.finish(), StorageError);
+
+    // A file given up with a stream still open lets everything go.
+    platform::CompoundWriter abandoned;
+    abandoned.beginStream("Workbook");
+    abandoned.writeToStream(filledBytes(10000));
+}
+
+// The workbook stream is built in blocks: a record header patched across the end of one,
+// and the finished file handed over in pieces, give the bytes written in one go.
+TEST(CompoundFileTest, RecordsPatchedAcrossBlocksAndHandedOverInPieces) {
+    const size_t block = platform::WriteBuffer::DefaultBlockSize;
+    std::string filler = filledBytes(block - 3);
+    std::string body = filledBytes(10000);
+    for (ExcelVersion version : {ExcelVersion::Excel40, ExcelVersion::Excel97}) {
+        std::vector<std::string> pieces;
+        XlsStream stream;
+        stream.openWriteTo([&pieces](std::string_view piece) { pieces.emplace_back(piece); },
+                           version);
+        stream.writeRaw(filler);
+        stream.beginSplit(8000);
+        stream.writeHeader(0x00FC,
+                           0); // its length field is the block's last byte and the next's first
+        stream.writeData(body);
+        stream.endSplit();
+        stream.close();
+        std::string file;
+        for (const std::string& piece : pieces)
+            file += piece;
+        if (version == ExcelVersion::Excel40) {
+            EXPECT_GT(pieces.size(), 1u) << "a plain file goes out a block at a time";
+        }
+        std::string written = version == ExcelVersion::Excel40 ? file : openBytes(file).stream;
+        std::string expected = filler + std::string("\xFC\x00\x40\x1F", 4) + body.substr(0, 8000) +
+                               std::string("\x3C\x00\xD0\x07", 4) + body.substr(8000);
+        EXPECT_TRUE(written == expected) << "version " << static_cast<int>(version);
+    }
 }
