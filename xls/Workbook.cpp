@@ -125,8 +125,14 @@ void Workbook::write() {
     writeTo(nullptr);
 }
 
+// The caller's buffer gets nothing of a write that fails part way.
 void Workbook::writeToStream(std::string& target) {
-    writeInPieces([&target](std::string_view piece) { target.append(piece); });
+    std::string written;
+    writeInPieces([&written](std::string_view piece) { written.append(piece); });
+    if (target.empty())
+        target = std::move(written);
+    else
+        target.append(written);
 }
 
 void Workbook::writeInPieces(const std::function<void(std::string_view)>& take) {
