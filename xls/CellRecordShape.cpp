@@ -106,6 +106,22 @@ constexpr FixedLayout FixedLayouts[] = {
     {record::Dimensions, {10, NoSecond}, {14, 16}},
     {record::DefaultRowHeight, {4, NoSecond}, {4, NoSecond}},
     {record::Window2, {10, NoSecond}, {18, 10}},
+    {record::Bof, {8, NoSecond}, {16, NoSecond}},
+};
+
+// The records of a head and entries of one size (at least the head): the row offsets of a
+// DBCELL, the row blocks of an INDEX, a FONT's name.
+struct RepeatedLayout {
+    uint16_t id;
+    uint16_t excel5Head;
+    uint16_t excel97Head;
+    uint16_t entrySize;
+};
+
+constexpr RepeatedLayout RepeatedLayouts[] = {
+    {record::DbCell, 4, 4, 2},
+    {record::Index, 12, 16, 4},
+    {record::Font, 15, 16, 1},
 };
 
 std::string sizeFault(size_t size, const std::string& expected) {
@@ -162,6 +178,17 @@ std::optional<std::string> cellRecordFault(uint16_t id, const RecordCursor& body
 std::optional<std::string> fixedRecordFault(uint16_t id, size_t size, ExcelVersion version) {
     if (version < ExcelVersion::Excel50)
         return std::nullopt;
+    for (const RepeatedLayout& layout : RepeatedLayouts) {
+        if (layout.id != id)
+            continue;
+        size_t head = version >= ExcelVersion::Excel97 ? layout.excel97Head : layout.excel5Head;
+        if (size >= head && (size - head) % layout.entrySize == 0)
+            return std::nullopt;
+        if (layout.entrySize == 1)
+            return sizeFault(size, "at least " + std::to_string(head));
+        return sizeFault(size, std::to_string(head) + " bytes and entries of " +
+                                   std::to_string(layout.entrySize));
+    }
     for (const FixedLayout& layout : FixedLayouts) {
         if (layout.id != id)
             continue;

@@ -80,9 +80,7 @@ constexpr Ids Drawings8 = {
 
 constexpr uint16_t ObjProtect = 0x0063;
 constexpr uint16_t ScenProtect = 0x00DD;
-constexpr uint16_t Index = 0x020B;
-constexpr uint16_t DbCell = 0x00D7;
-constexpr Ids Dropped = {Index,         DbCell,          record::String,  record::String2,
+constexpr Ids Dropped = {record::Index, record::DbCell,  record::String,  record::String2,
                          record::Array, record::ShrFmla, record::ShrFmla2};
 
 bool made(uint16_t id, ExcelVersion version, bool globals) {
