@@ -178,6 +178,25 @@ def xlwt_books(folder):
     return paths
 
 
+def workbooks(folder):
+    """[(path, label, corrupt)] of every workbook under FOLDER in name order; the label is the
+    path from the folder's parent, corrupt whether it lies in a corrupt/ folder."""
+    found = []
+    for root, _, files in sorted(os.walk(folder)):
+        for name in sorted(files):
+            if name.lower().endswith(".xls"):
+                path = os.path.join(root, name)
+                label = os.path.relpath(path, os.path.dirname(os.path.normpath(folder)))
+                found.append((path, label, os.sep + "corrupt" in root))
+    return found
+
+
+def part_of(paths, part):
+    """The workbooks of part "K/N": every N-th of them, from the K-th on."""
+    k, n = (int(v) for v in part.split("/"))
+    return paths[k - 1::n]
+
+
 def main():
     xlsdump, folder = sys.argv[1], sys.argv[2]
     sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -195,16 +214,11 @@ def main():
         if not os.path.isdir(folder):
             print("no workbooks at %s" % folder)
             return MISSING
-        for root, _, files in sorted(os.walk(folder)):
-            for name in sorted(files):
-                if not name.lower().endswith(".xls"):
-                    continue
-                path = os.path.join(root, name)
-                label = os.path.relpath(path, os.path.dirname(os.path.normpath(folder)))
-                if os.sep + "corrupt" in root:
-                    check_corrupt(xlsdump, path, label, problems)
-                else:
-                    check_readable(xlsdump, path, label, problems)
+        for path, label, corrupt in workbooks(folder):
+            if corrupt:
+                check_corrupt(xlsdump, path, label, problems)
+            else:
+                check_readable(xlsdump, path, label, problems)
     if peak_child_megabytes() > 256:
         problems.append("a reader took %.0f MB" % peak_child_megabytes())
     for problem in problems:

@@ -173,12 +173,6 @@ def check(rewrite, dump, path, label, scratch, problems, counts):
     counts["checked"] += 1
 
 
-def part_of(paths, part):
-    """The workbooks of part "K/N": every N-th of them, from the K-th on."""
-    k, n = (int(v) for v in part.split("/"))
-    return paths[k - 1::n]
-
-
 def main():
     rewrite, dump, folder = sys.argv[1], sys.argv[2], sys.argv[3]
     part = sys.argv[4] if len(sys.argv) > 4 else "1/1"
@@ -197,16 +191,9 @@ def main():
             if not os.path.isdir(folder):
                 print("no workbooks at %s" % folder)
                 return MISSING
-            paths = []
-            for root, _, files in sorted(os.walk(folder)):
-                if os.sep + "corrupt" in root:
-                    continue
-                for name in sorted(files):
-                    if name.lower().endswith(".xls"):
-                        path = os.path.join(root, name)
-                        label = os.path.relpath(path, os.path.dirname(os.path.normpath(folder)))
-                        paths.append((path, label))
-        for path, label in part_of(paths, part):
+            paths = [(path, label) for path, label, corrupt in compare_xlrd.workbooks(folder)
+                     if not corrupt]
+        for path, label in compare_xlrd.part_of(paths, part):
             if label in KNOWN:
                 print("known: %s: %s" % (label, KNOWN[label]))
                 continue

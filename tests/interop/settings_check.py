@@ -25,6 +25,8 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ElementTree
 
+import compare_xlrd
+
 MISSING = 2  # a peer or the workbooks missing: nothing compared, the test fails
 HANG_GUARD_SECONDS = 600
 GNUMERIC = "{http://www.gnumeric.org/v10.dtd}"
@@ -247,16 +249,11 @@ def main():
     problems = []
     counts = {"checked": 0, "not written": 0, "validations": 0}
     with tempfile.TemporaryDirectory() as scratch:
-        for root, _, files in sorted(os.walk(folder)):
-            for name in sorted(files):
-                if not name.lower().endswith(".xls"):
-                    continue
-                path = os.path.join(root, name)
-                label = os.path.relpath(path, os.path.dirname(os.path.normpath(folder)))
-                if label in KNOWN:
-                    print("known: %s: %s" % (label, KNOWN[label]))
-                    continue
-                check(rewrite, path, label, scratch, problems, counts)
+        for path, label, _ in compare_xlrd.workbooks(folder):
+            if label in KNOWN:
+                print("known: %s: %s" % (label, KNOWN[label]))
+                continue
+            check(rewrite, path, label, scratch, problems, counts)
     print("%(checked)d written back and compared (%(validations)d with validations, each "
           "also without them to see the comparison fail), %(not written)d not written" % counts)
     for problem in problems:

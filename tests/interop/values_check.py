@@ -5,11 +5,12 @@ With K/N only every N-th workbook of the folder, from the K-th on.
 For every workbook of FOLDER (corrupt/ left out) that xlsrewrite writes back unchanged in the
 version read, gnumeric recalculates every formula of the original and of the written copy and
 exports each sheet's values: they must be the same, numbers to the last digit gnumeric
-prints, formulas giving what they gave. A cell whose value changes between two recalculations
-of the original (a clock, a random number) is left out. A workbook gnumeric cannot read, or
-one the library refuses on purpose, is counted and left. The comparison is shown able to
-fail: the first workbook checked is also written back with texts set into a sheet, and its
-values must then differ. Without ssconvert or the folder nothing is compared (status 2).
+prints, formulas giving what they gave. Random numbers come from one seed; a cell whose value
+changes between two recalculations of the original (a clock) is left out. A workbook gnumeric
+cannot read, or one the library refuses on purpose, is counted and left. The comparison is
+shown able to fail: the first workbook checked is also written back with texts set into a
+sheet, and its values must then differ. Without ssconvert or the folder nothing is compared
+(status 2).
 """
 import csv
 import os
@@ -18,8 +19,13 @@ import subprocess
 import sys
 import tempfile
 
+import compare_xlrd
+
 MISSING = 2  # a peer or the workbooks missing: nothing compared, the test fails
 HANG_GUARD_SECONDS = 600
+# Random numbers drawn in the same order from one seed: RAND() and RANDBETWEEN() then give the
+# written copy what they gave the original, where two draws could agree by chance.
+SEEDED = dict(os.environ, GNUMERIC_PRNG_SEED="1")
 
 # Files whose values cannot match, with the reason.
 KNOWN = {
@@ -36,7 +42,7 @@ def sheet_values(path, folder):
     os.mkdir(folder)
     process = subprocess.run(["ssconvert", "--recalc", "-S", path,
                               os.path.join(folder, "%n.csv")],
-                             capture_output=True, timeout=HANG_GUARD_SECONDS)
+                             capture_output=True, timeout=HANG_GUARD_SECONDS, env=SEEDED)
     names = sorted((n for n in os.listdir(folder) if n.endswith(".csv")),
                    key=lambda n: int(n[:-4]))
     if process.returncode != 0 or not names:
@@ -108,19 +114,6 @@ def check(rewrite, path, label, scratch, problems, counts):
             counts["controls"] += 1
 
 
-def workbooks(folder):
-    paths = []
-    for root, _, files in sorted(os.walk(folder)):
-        if os.sep + "corrupt" in root:
-            continue
-        for name in sorted(files):
-            if name.lower().endswith(".xls"):
-                path = os.path.join(root, name)
-                paths.append((path, os.path.relpath(path, os.path.dirname(
-                    os.path.normpath(folder)))))
-    return paths
-
-
 def main():
     rewrite, folder = sys.argv[1], sys.argv[2]
     part = sys.argv[3] if len(sys.argv) > 3 else "1/1"
@@ -130,11 +123,12 @@ def main():
     if not os.path.isdir(folder):
         print("no workbooks at %s" % folder)
         return MISSING
-    k, n = (int(v) for v in part.split("/"))
     problems = []
     counts = {"checked": 0, "refused": 0, "unread": 0, "controls": 0}
     with tempfile.TemporaryDirectory() as scratch:
-        for path, label in workbooks(folder)[k - 1::n]:
+        paths = [(path, label) for path, label, corrupt in compare_xlrd.workbooks(folder)
+                 if not corrupt]
+        for path, label in compare_xlrd.part_of(paths, part):
             if label in KNOWN:
                 print("known: %s: %s" % (label, KNOWN[label]))
                 continue
