@@ -197,6 +197,21 @@ def part_of(paths, part):
     return paths[k - 1::n]
 
 
+def readable_part(folder, part):
+    """[(path, label)] of part "K/N" of the workbooks under FOLDER outside corrupt/ folders."""
+    return part_of([(path, label) for path, label, corrupt in workbooks(folder) if not corrupt],
+                   part)
+
+
+def leaving_known(paths, known):
+    """The (path, label) pairs whose label KNOWN does not list; each one left is named."""
+    for path, label in paths:
+        if label in known:
+            print("known: %s: %s" % (label, known[label]))
+            continue
+        yield path, label
+
+
 def main():
     xlsdump, folder = sys.argv[1], sys.argv[2]
     sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))

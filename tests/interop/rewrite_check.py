@@ -191,12 +191,8 @@ def main():
             if not os.path.isdir(folder):
                 print("no workbooks at %s" % folder)
                 return MISSING
-            paths = [(path, label) for path, label, corrupt in compare_xlrd.workbooks(folder)
-                     if not corrupt]
-        for path, label in compare_xlrd.part_of(paths, part):
-            if label in KNOWN:
-                print("known: %s: %s" % (label, KNOWN[label]))
-                continue
+            paths = compare_xlrd.readable_part(folder, "1/1")
+        for path, label in compare_xlrd.leaving_known(compare_xlrd.part_of(paths, part), KNOWN):
             check(rewrite, dump, path, label, scratch, problems, counts)
     print("%(checked)d rewritten and checked, %(refused)d refused on purpose, %(drawings)d "
           "refused for drawings they cannot keep, %(xlrd)d not read by xlrd" % counts)

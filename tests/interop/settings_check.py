@@ -249,10 +249,8 @@ def main():
     problems = []
     counts = {"checked": 0, "not written": 0, "validations": 0}
     with tempfile.TemporaryDirectory() as scratch:
-        for path, label, _ in compare_xlrd.workbooks(folder):
-            if label in KNOWN:
-                print("known: %s: %s" % (label, KNOWN[label]))
-                continue
+        paths = [(path, label) for path, label, _ in compare_xlrd.workbooks(folder)]
+        for path, label in compare_xlrd.leaving_known(paths, KNOWN):
             check(rewrite, path, label, scratch, problems, counts)
     print("%(checked)d written back and compared (%(validations)d with validations, each "
           "also without them to see the comparison fail), %(not written)d not written" % counts)

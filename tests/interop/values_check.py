@@ -126,12 +126,8 @@ def main():
     problems = []
     counts = {"checked": 0, "refused": 0, "unread": 0, "controls": 0}
     with tempfile.TemporaryDirectory() as scratch:
-        paths = [(path, label) for path, label, corrupt in compare_xlrd.workbooks(folder)
-                 if not corrupt]
-        for path, label in compare_xlrd.part_of(paths, part):
-            if label in KNOWN:
-                print("known: %s: %s" % (label, KNOWN[label]))
-                continue
+        paths = compare_xlrd.readable_part(folder, part)
+        for path, label in compare_xlrd.leaving_known(paths, KNOWN):
             check(rewrite, path, label, scratch, problems, counts)
     print("%(checked)d written back with the same values, %(refused)d refused on purpose, "
           "%(unread)d not read by gnumeric" % counts)
