@@ -78,7 +78,11 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, Links links,
     }
     if (targetExists_ && !openAndLockTarget(expected, links))
         return;
-    temp_ = std::make_unique<FileBeside>(target_, TemporaryFilePattern, 0666);
+    // The temporary file for one of the program's own files is the list's, beside which
+    // that one was made: should it be left, the next reading of the list removes it.
+    ownTarget_ = targetExists_ && isOwnFile(target_);
+    temp_ = std::make_unique<FileBeside>(ownTarget_ ? madeBeside(target_) : target_,
+                                         TemporaryFilePattern, 0666);
     if (!temp_->ok()) {
         errno = temp_->error();
         fail("cannot create a file in " + folder);
@@ -86,7 +90,6 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, Links links,
     }
     if (targetExists_)
         giveTemporaryTheTargetsMode();
-    ownTarget_ = targetExists_ && isOwnFile(target_);
 }
 
 // Opens the target for the write and takes its lock; a copy of it kept by a write in place
@@ -223,7 +226,10 @@ void AtomicFileWriter::replaceByRename() {
 // The name of the program's own that the file in place calls for, given to the new file as
 // well: exchanged with the target's name, it then holds the file that was in place, which it
 // proves the program's, so that whenever a kill comes every name of the program's own beside
-// the target proves itself for the file it holds. "" when it could not be made.
+// the target proves itself for the file it holds. Where the file system has no hard links,
+// the new file's own name is exchanged instead: the file that was in place then holds a name
+// that the new file's inode gives, which proves it the program's while the new file is in
+// place (Leftovers.h). "" when neither could be had.
 std::string AtomicFileWriter::nameForTheFileInPlace() {
     struct stat inPlace {};
     fstat(targetFd_, &inPlace);
@@ -236,6 +242,8 @@ std::string AtomicFileWriter::nameForTheFileInPlace() {
         if (error == 0)
             return name;
     }
+    if (refusesLinks(error))
+        return temp_->name();
     errno = error;
     fail("cannot create a file in " + folderOf(target_));
     return {};
@@ -247,22 +255,29 @@ bool AtomicFileWriter::exchangeIntoPlace() {
     const std::string moved = nameForTheFileInPlace();
     if (moved.empty())
         return true;
+    const bool secondName = moved != temp_->name();
     ownFileStep();
     if (!exchange(moved, target_)) {
         const int why = errno;
-        ownFileStep();
-        unlink(moved.c_str());
+        if (secondName) {
+            ownFileStep();
+            unlink(moved.c_str());
+        }
         errno = why;
         if (why == EINVAL || why == ENOSYS || why == EOPNOTSUPP)
             return false;
         fail("cannot replace " + target_);
         return true;
     }
-    if (stampOf(moved) == expected_) {
-        // The new file keeps the target's name alone, and the old one goes.
+    // The new file's own name, where it had a second one, goes first: then no name of the
+    // program's is left on it.
+    if (secondName) {
         ownFileStep();
         unlink(temp_->name().c_str());
-        temp_->forgetName();
+    }
+    temp_->forgetName();
+    if (stampOf(moved) == expected_) {
+        // The new file keeps the target's name alone, and the old one goes.
         ownFileStep();
         unlink(moved.c_str());
         syncFolderOf(target_);
@@ -304,7 +319,7 @@ bool AtomicFileWriter::keepOriginal(FileBeside& kept) {
         fail("cannot create a file in " + folderOf(target_));
         return false;
     }
-    lockForWriting(kept.fd());
+    kept.lock();
     struct stat st {};
     fstat(targetFd_, &st);
     kept_ = {

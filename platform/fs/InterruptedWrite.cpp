@@ -211,6 +211,23 @@ void noteDamagedCopyOfAnother(const KeptCandidate& candidate, const struct stat&
     found.damagedCopyNames = std::move(names);
 }
 
+// The temporary file a stopped write left beside the name it wrote, which may be in another
+// folder than the one read, or another file's name now: removed while no writer is at work
+// on the file that name holds now.
+void removeLeftoversBesideTheNameWritten(const KeptOriginal& copy, const struct stat& read) {
+    const std::string written = (fs::path(folderOf(copy.path())) / copy.record().name).string();
+    const int fd = open(written.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    // The file read and the one the copy was kept of are locked already.
+    const bool free =
+        fd < 0 || (fstat(fd, &st) == 0 && ((st.st_dev == read.st_dev && st.st_ino == read.st_ino) ||
+                                           sameFile(st, copy.record()) || lockForWriting(fd)));
+    if (free)
+        removeLeftoverTemporaries(written, {TemporaryFilePattern});
+    if (fd >= 0)
+        close(fd);
+}
+
 InterruptedWrite recover(const Recovery& r) {
     InterruptedWrite found;
     struct stat st {};
@@ -231,6 +248,8 @@ InterruptedWrite recover(const Recovery& r) {
         findKeptFile(file, r, st, copy);
         if (file.busy)
             continue;
+        if (r.handOver)
+            removeLeftoversBesideTheNameWritten(copy, st);
         if (file.fd >= 0 && !file.nobodysAnyMore() && copy.leftIn(file.fd)) {
             // One at a time: another one that fits is put back by the next reading.
             if (found.keptCopy.empty())

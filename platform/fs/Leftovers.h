@@ -40,6 +40,10 @@ std::string ownNameBeside(const std::string& path, const OwnFilePattern& pattern
 // write over it directly.
 bool isOwnFile(const std::string& path);
 
+// The path of the file that the program's own file at `path` was made beside, as its name
+// tells it (cut where the name was cut to fit); `path` itself for any other file.
+std::string madeBeside(const std::string& path);
+
 // Removes the files of the program's own left beside `path` under the given patterns: plain
 // files of this user that one of their names proves the program's (the one their inode
 // gives), under every such name they have there. Nothing else is touched.
