@@ -5,6 +5,7 @@
 #include "platform/fs/InterruptedWrite.h"
 #include "platform/Interruption.h"
 #include "platform/fs/AtomicFile.h"
+#include "tests/support/DiskFeatures.h"
 #include "tests/support/OtherProgram.h"
 
 #include <algorithm>
@@ -156,7 +157,9 @@ TEST_F(InterruptedWriteTest, AKillAtAnyPointLeavesTheFileAsItWasOrWhollyWritten)
                 // Damaged under both names, but the copy as it was is kept beside it, and the
                 // file held there under a name of the program's.
                 EXPECT_NE(readFileBytes(listPath), original);
-                EXPECT_EQ(entries().size(), names.size() + 2);
+                // Where the disk has no unnamed files, the new contents have a name too.
+                const bool named = !quillan::test::diskHasUnnamedFiles(folder.string());
+                EXPECT_EQ(entries().size(), names.size() + 2 + (named ? 1 : 0));
                 EXPECT_TRUE(fs::exists(heldNamePath(listPath, inodeOf(listPath))));
             }
             InterruptedWrite found = recoverInterruptedWrite(path(names.back()));
@@ -179,7 +182,10 @@ TEST_F(InterruptedWriteTest, AKeptCopyGoesBackOnlyOverWhatTheStoppedWriteLeft) {
     auto killedInPlace = [&](WriteStage stage) {
         makeList(true);
         ASSERT_TRUE(WIFSIGNALED(writeInChild(stage, killNow)));
-        ASSERT_EQ(entries().size(), 4u) << "the list's two names, its copy and its held name";
+        // And the new contents' own name, where the disk has no unnamed files.
+        const bool named = !quillan::test::diskHasUnnamedFiles(folder.string());
+        ASSERT_EQ(entries().size(), named ? 5u : 4u)
+            << "the list's two names, its copy and its held name";
     };
     auto expectLeftAlone = [&](const std::string& read, const std::string& holds) {
         InterruptedWrite found = recoverInterruptedWrite(read);
@@ -482,6 +488,8 @@ TEST_F(InterruptedWriteTest, AReaderDuringTheWriteWaitsAndReadsItWhole) {
 // into it) is kept, and the write fails as changed; the list's other name keeps the list
 // as it was. A save in the instant after the last look is caught by the exchange.
 TEST_F(InterruptedWriteTest, ASaveThatLandsDuringTheWriteIsKept) {
+    const bool hardLinks = quillan::test::diskHasHardLinks(folder.string());
+    const bool exchange = quillan::test::diskHasExchange(folder.string());
     struct Case {
         bool linked;
         WriteStage stage;
@@ -496,6 +504,10 @@ TEST_F(InterruptedWriteTest, ASaveThatLandsDuringTheWriteIsKept) {
           Case{true, WriteStage::OriginalKept, anotherProgramAddsToTheList},
           Case{true, WriteStage::PartWrittenInPlace, renameEditedCopyOverTheList}}) {
         const bool inPlace = c.save != renameEditedCopyOverTheList;
+        // A disk without hard links has no list with a second name; one without an exchange
+        // replaces the list by a rename, after the last look, which must do there.
+        if ((c.linked && !hardLinks) || (c.stage == WriteStage::ReplacingTheFile && !exchange))
+            continue;
         SCOPED_TRACE(std::string(c.linked ? "hard-linked, " : "one name, ") + stageName(c.stage) +
                      (inPlace ? ", edited in place" : ", renamed over"));
         const std::vector<std::string> names = makeList(c.linked);
@@ -630,7 +642,9 @@ void killAtTheLastStep() {
 TEST_F(InterruptedWriteTest, AKillAtEveryStepOfTheProgramsOwnFilesLeavesNothingOfThem) {
     const std::vector<std::string> persons = {".list.txt.quillan-0123456789abcdef",
                                               ".list.txt.sorting-0123456789abcdef", "list.txt"};
+    const bool hardLinks = quillan::test::diskHasHardLinks(folder.string());
     int steps = 0;
+    int unprovable = 0;
     bool leftSomething = false;
     for (bool savedAfterTheKill : {false, true}) {
         for (int step = 1;; ++step) {
@@ -661,13 +675,25 @@ TEST_F(InterruptedWriteTest, AKillAtEveryStepOfTheProgramsOwnFilesLeavesNothingO
             if (savedAfterTheKill)
                 renameEditedCopyOverTheList();
             recoverInterruptedWrite(listPath);
-            EXPECT_EQ(entries(), persons);
             EXPECT_EQ(readFileBytes(listPath), savedAfterTheKill ? edited : *left);
+            std::vector<std::string> after = entries();
+            if (!hardLinks && savedAfterTheKill && after.size() == persons.size() + 1) {
+                // Without hard links the list as it was holds, for the instant between the
+                // exchange and its removal, only the name its successor's inode gives: the
+                // save that replaced the successor leaves it nothing to prove itself by.
+                ++unprovable;
+                std::erase_if(after, [&](const std::string& name) {
+                    return name.rfind(".list.txt.quillan-", 0) == 0 &&
+                           readFileBytes(path(name)) == original;
+                });
+            }
+            EXPECT_EQ(after, persons);
         }
     }
     // Named, given the old file's name, exchanged, and both names removed.
     EXPECT_GE(steps, 4);
     EXPECT_TRUE(leftSomething);
+    EXPECT_LE(unprovable, hardLinks ? 0 : 1);
 }
 
 namespace {
