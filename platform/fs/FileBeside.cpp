@@ -149,6 +149,20 @@ int FileBeside::close() {
     return result == 0 ? 0 : errno;
 }
 
+// Where the file system has no rename that refuses to replace (some network and FUSE file
+// systems refuse its flag), the name is looked at first: these are names of the program's
+// own, which nobody else makes.
+int renameNotOver(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return errno;
+    struct stat st {};
+    if (lstat(to.c_str(), &st) == 0)
+        return EEXIST;
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
 bool refusesLinks(int error) {
     return error == EPERM || error == EMLINK || error == EOPNOTSUPP || error == ENOSYS ||
            error == EXDEV;
@@ -186,9 +200,7 @@ int FileBeside::nameAs(const std::string& path) {
     int error = link(name_.c_str(), path.c_str()) == 0 ? 0 : errno;
     // A file system without hard links: the file is renamed instead, never over a file.
     if (refusesLinks(error)) {
-        error = renameat2(AT_FDCWD, name_.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0
-                    ? 0
-                    : errno;
+        error = renameNotOver(name_, path);
         if (error == 0)
             name_ = path;
         return error;

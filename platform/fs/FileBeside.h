@@ -64,6 +64,9 @@ private:
 // (FAT and exFAT, many network shares): the caller then does without.
 bool refusesLinks(int error);
 
+// Renames `from` to `to`, never over a file there (EEXIST); 0 or an errno value.
+int renameNotOver(const std::string& from, const std::string& to);
+
 // Gives the open file at `fd` (unnamed or not) another name, `path`, which must be free; 0
 // or an errno value (EEXIST when the name is taken).
 int linkOpenFile(int fd, const std::string& path);

@@ -8,8 +8,9 @@
 //   unnamed-temporary-files  open(O_TMPFILE) fails with EISDIR, as on a kernel older than
 //                            3.11 (a file system without them gives EOPNOTSUPP)
 //   stick                    all three, as a FAT or exFAT stick or a network share refuses
-//                            them (EOPNOTSUPP for the temporary files), and an exchange of
-//                            two names (renameat2 RENAME_EXCHANGE) fails with EINVAL
+//                            them (EOPNOTSUPP for the temporary files), and a rename with
+//                            flags (renameat2 RENAME_EXCHANGE or RENAME_NOREPLACE) fails
+//                            with EINVAL, as on exFAT through FUSE and some network shares
 // The refusal is a seccomp filter, which holds for the superuser and any other user alike,
 // whatever file system the command's files are on, and which no sanitizer's interposition
 // of library calls can miss.
@@ -40,13 +41,14 @@ constexpr unsigned ThisArchitecture = AUDIT_ARCH_AARCH64;
 
 // The open flag that asks for an unnamed file (O_TMPFILE is it with O_DIRECTORY).
 constexpr unsigned UnnamedFlag = 020000000;
-constexpr unsigned RenameExchange = 2;
+// RENAME_NOREPLACE, RENAME_EXCHANGE and RENAME_WHITEOUT.
+constexpr unsigned RenameFlags = 7;
 
 struct Refusals {
-    int links = 0;    // errno for link and linkat, 0 to allow them
-    int xattrs = 0;   // errno for the extended-attribute calls
-    int tmpfile = 0;  // errno for an open with O_TMPFILE
-    int exchange = 0; // errno for renameat2 with RENAME_EXCHANGE
+    int links = 0;       // errno for link and linkat, 0 to allow them
+    int xattrs = 0;      // errno for the extended-attribute calls
+    int tmpfile = 0;     // errno for an open with O_TMPFILE
+    int renameFlags = 0; // errno for renameat2 with any flag
 };
 
 bool refusalsOf(const std::string& what, Refusals& r) {
@@ -120,7 +122,7 @@ void addRefusals(Filter& f, const Refusals& r) {
     f.refuseWithBits(__NR_openat, 2, UnnamedFlag, r.tmpfile);
     // Its flags are behind a pointer, out of the filter's reach; its callers fall back.
     f.refuse(__NR_openat2, r.tmpfile != 0 ? ENOSYS : 0);
-    f.refuseWithBits(__NR_renameat2, 4, RenameExchange, r.exchange);
+    f.refuseWithBits(__NR_renameat2, 4, RenameFlags, r.renameFlags);
 }
 
 } // namespace

@@ -29,6 +29,8 @@ import ctypes
 libc = ctypes.CDLL(None, use_errno=True)
 r = libc.renameat2(-100, a.encode(), -100, b.encode(), 2)
 results["exchange"] = "ok" if r == 0 else errno.errorcode[ctypes.get_errno()]
+r = libc.renameat2(-100, a.encode(), -100, os.path.join(folder, "d").encode(), 1)
+results["noreplace"] = "ok" if r == 0 else errno.errorcode[ctypes.get_errno()]
 print(" ".join(k + "=" + v for k, v in sorted(results.items())))
 '''
 
@@ -40,7 +42,8 @@ EXPECTED = {
     "extended-attributes": {"extended-attributes": named(errno.EOPNOTSUPP)},
     "unnamed-temporary-files": {"unnamed-temporary-files": named(errno.EISDIR)},
     "stick": {"hard-links": named(errno.EPERM), "extended-attributes": named(errno.EOPNOTSUPP),
-              "unnamed-temporary-files": named(errno.EOPNOTSUPP), "exchange": named(errno.EINVAL)},
+              "unnamed-temporary-files": named(errno.EOPNOTSUPP), "exchange": named(errno.EINVAL),
+              "noreplace": named(errno.EINVAL)},
 }
 
 def probe(command, folder):
