@@ -34,26 +34,6 @@ std::vector<std::string> namesOfFileIn(const std::string& folder, unsigned long 
     return names;
 }
 
-std::string hiddenNameBeside(const std::string& path, std::string_view tag, std::string_view ending,
-                             size_t longestPath) {
-    fs::path target(path);
-    fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    // "." + name + tag + ending must still be a file name: a long name is cut to fit.
-    std::string name = target.filename().string();
-    const size_t added = 1 + tag.size() + ending.size();
-    const size_t inFolder = (folder / "").string().size();
-    size_t room = NAME_MAX - added;
-    if (longestPath > inFolder + added + 1)
-        room = std::min(room, longestPath - inFolder - added);
-    if (name.size() > room)
-        name.resize(room);
-    return (folder / ("." + name + std::string(tag) + std::string(ending))).string();
-}
-
-std::string tempPatternBeside(const std::string& path, std::string_view tag, size_t longestPath) {
-    return hiddenNameBeside(path, tag, "XXXXXX", longestPath);
-}
-
 FileBeside::FileBeside(const std::string& beside, const OwnFilePattern& pattern, mode_t mode)
     : beside_(beside), pattern_(pattern), mode_(mode) {
     fd_ = open(folderOf(beside).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);

@@ -78,14 +78,4 @@ std::string folderOf(const std::string& path);
 std::vector<std::string> namesOfFileIn(const std::string& folder, unsigned long long device,
                                        unsigned long long inode);
 
-// A hidden name in the folder of `path`: "." + its name + tag + ending, the name cut so that
-// the whole is a valid file name however long the original's name is, and its whole path no
-// longer than `longestPath` where that can be.
-std::string hiddenNameBeside(const std::string& path, std::string_view tag, std::string_view ending,
-                             size_t longestPath = 4096);
-
-// The mkstemp pattern of such a name, with six Xs for its ending.
-std::string tempPatternBeside(const std::string& path, std::string_view tag,
-                              size_t longestPath = 4096);
-
 } // namespace platform

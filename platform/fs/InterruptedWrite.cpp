@@ -159,15 +159,6 @@ void handOver(KeptOriginal& copy, const KeptFile& file, InterruptedWrite& found)
                                file.fd >= 0 ? file.namesElsewhere() : 0});
 }
 
-// Whether a copy's name is one the program gives the copy kept of the file with this inode.
-bool namedForInode(const std::string& copy, unsigned long long inode) {
-    const std::string name = fs::path(copy).filename().string();
-    const std::string tag = ".original-" + std::to_string(inode);
-    const size_t at = name.rfind(tag);
-    return at != std::string::npos &&
-           (at + tag.size() == name.size() || name[at + tag.size()] == '-');
-}
-
 // The copies that may be kept of the file read: those beside it, and the one its mark names
 // wherever that is (a name in another folder than the copy's). A mark that names no copy
 // kept of this very file is stale, and goes.
@@ -184,7 +175,8 @@ std::vector<KeptCandidate> candidatesFor(const Recovery& r, const struct stat& r
             known.st_dev == st.st_dev)
             return found;
     }
-    bool ours = there && namedForInode(marked, read.st_ino);
+    const std::optional<KeptCopyName> markedName = keptCopyName(fs::path(marked).filename());
+    bool ours = there && markedName && markedName->inode == read.st_ino;
     if (ours) {
         KeptOriginal copy(marked);
         ours = copy.inUse() || !copy.sealed() || sameFile(read, copy.record());
@@ -203,7 +195,7 @@ void noteDamagedCopyOfAnother(const KeptCandidate& candidate, const struct stat&
     std::vector<std::string> names =
         namesOfFileIn(folderOf(candidate.path), read.st_dev, candidate.inode);
     std::erase_if(names, [](const std::string& name) {
-        return fs::path(name).filename().string().find(".held-") != std::string::npos;
+        return heldNameInode(fs::path(name).filename().string()).has_value();
     });
     if (names.empty())
         return;

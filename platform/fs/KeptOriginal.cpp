@@ -20,9 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view KeptTag = ".original-";
-constexpr std::string_view HandedOverTag = ".before-sorting";
-constexpr std::string_view HeldTag = ".held-";
 constexpr std::string_view Seal = "Quillan kept it\n";
 // The record's numbers, in this order, each eight bytes with the lowest first.
 enum Field {
@@ -92,11 +89,6 @@ std::optional<unsigned long long> append(int from, int to, ByteChecksum& sum, in
     return error == 0 ? std::optional(length) : std::nullopt;
 }
 
-bool allDigits(std::string_view text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // One page [a, b) of the file is the bytes as they were then the new ones, or the new ones
 // then those as they were, split anywhere (or all of one); each side holds its bytes only as
 // far as it reaches.
@@ -120,13 +112,6 @@ bool pageLeft(std::string_view file, std::string_view old, std::string_view fres
 
 } // namespace
 
-std::string keptOriginalPath(const std::string& path, unsigned long long inode, int number) {
-    std::string ending = std::to_string(inode);
-    if (number > 1)
-        ending += "-" + std::to_string(number);
-    return hiddenNameBeside(path, KeptTag, ending);
-}
-
 int writeKeptOriginal(int kept, int file, int newContents, KeptRecord& record) {
     ByteChecksum contents;
     int error = 0;
@@ -148,7 +133,7 @@ int writeKeptOriginal(int kept, int file, int newContents, KeptRecord& record) {
 
 int nameKeptOriginal(FileBeside& kept, const std::string& path, unsigned long long inode) {
     int error = EEXIST;
-    for (int number = 1; number <= 100 && error == EEXIST; ++number)
+    for (int number = 1; number <= KeptCopyNumbers && error == EEXIST; ++number)
         error = kept.nameAs(keptOriginalPath(path, inode, number));
     return error;
 }
@@ -159,12 +144,6 @@ int putBackKeptOriginal(int kept, int file, const KeptRecord& record) {
     const struct timespec times[2] = {record.accessed, record.modified};
     futimens(file, times);
     return 0;
-}
-
-std::string beforeSortingPath(const std::string& path, int number) {
-    const fs::path hidden =
-        hiddenNameBeside(path, HandedOverTag, number > 1 ? "-" + std::to_string(number) : "");
-    return (hidden.parent_path() / hidden.filename().string().substr(1)).string();
 }
 
 namespace {
@@ -201,7 +180,7 @@ std::string writeBeforeSorting(int kept, const std::string& file, const KeptReco
     futimens(out.fd(), times);
     error = EEXIST;
     std::string named;
-    for (int number = 1; number <= 100 && error == EEXIST; ++number) {
+    for (int number = 1; number <= KeptCopyNumbers && error == EEXIST; ++number) {
         named = beforeSortingPath(file, number);
         error = out.nameAs(named);
     }
@@ -221,7 +200,7 @@ std::string handOverKeptOriginal(int kept, const std::string& keptPath, const Ke
                                  int& error) {
     const std::string file = (fs::path(folderOf(keptPath)) / record.name).string();
     std::string named;
-    for (int number = 1; number <= 100 && named.empty(); ++number) {
+    for (int number = 1; number <= KeptCopyNumbers && named.empty(); ++number) {
         const std::string candidate = beforeSortingPath(file, number);
         if (!fs::exists(candidate))
             break;
@@ -238,10 +217,6 @@ std::string handOverKeptOriginal(int kept, const std::string& keptPath, const Ke
     unlink(keptPath.c_str());
     syncFolderOf(keptPath);
     return named;
-}
-
-std::string heldNamePath(const std::string& path, unsigned long long inode) {
-    return hiddenNameBeside(path, HeldTag, std::to_string(inode));
 }
 
 std::string holdFile(int fd, const std::string& path) {
@@ -267,25 +242,6 @@ void releaseHeldName(const std::string& held, unsigned long long device, unsigne
     unlink(held.c_str());
 }
 
-namespace {
-
-// The inode a name of this tag (".NAME" + tag + INODE, "-N" after it for a copy) is made
-// for; nothing for a name of another shape.
-std::optional<unsigned long long> inodeNamed(const std::string& name, std::string_view tag,
-                                             bool numbered) {
-    const size_t at = name.rfind(tag);
-    if (name.empty() || name.front() != '.' || at == std::string::npos || at == 0)
-        return std::nullopt;
-    const std::string ending = name.substr(at + tag.size());
-    const std::string number = ending.substr(0, numbered ? ending.find('-') : ending.size());
-    const std::string after = ending.substr(number.size());
-    if (!allDigits(number) || number.size() > 20 || (!after.empty() && !allDigits(after.substr(1))))
-        return std::nullopt;
-    return std::stoull(number);
-}
-
-} // namespace
-
 void releaseOrphanHeldNames(const std::string& folder, unsigned long long lockedDevice,
                             unsigned long long lockedInode) {
     std::set<unsigned long long> kept;
@@ -293,9 +249,9 @@ void releaseOrphanHeldNames(const std::string& folder, unsigned long long locked
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
-        if (auto inode = inodeNamed(name, KeptTag, true))
-            kept.insert(*inode);
-        else if (auto heldInode = inodeNamed(name, HeldTag, false))
+        if (const std::optional<KeptCopyName> copy = keptCopyName(name))
+            kept.insert(copy->inode);
+        else if (const std::optional<unsigned long long> heldInode = heldNameInode(name))
             held.push_back({entry.path(), *heldInode});
     }
     for (const auto& [path, inode] : held) {
@@ -328,8 +284,8 @@ std::vector<KeptCandidate> keptOriginalCandidates(const std::string& path,
             continue;
         heldHere.insert(st.st_ino);
         const std::string name = entry.path().filename().string();
-        if (const std::optional<unsigned long long> named = inodeNamed(name, KeptTag, true))
-            found.push_back({entry.path().string(), *named == inode, *named});
+        if (const std::optional<KeptCopyName> copy = keptCopyName(name))
+            found.push_back({entry.path().string(), copy->inode == inode, copy->inode});
     }
     // A copy named after the file read, or kept of a file a name in the folder still holds,
     // whichever of its names the person replaced.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/fs/FileBeside.h"
+#include "platform/fs/OwnNames.h"
 
 #include <ctime>
 #include <optional>
@@ -32,10 +33,6 @@ struct KeptRecord {
     timespec modified{};
 };
 
-// The path of the copy kept of the file with this inode beside `path`; `number` 2 and up
-// for the names tried while the first is taken.
-std::string keptOriginalPath(const std::string& path, unsigned long long inode, int number = 1);
-
 // Writes the copy into `kept`, a new empty file: the bytes of `file` from its start, those
 // of `newContents` from its start, then the record, whose name, device, inode and times
 // the caller gives and whose sizes are those copied. On disk when it returns 0; otherwise
@@ -51,22 +48,11 @@ int nameKeptOriginal(FileBeside& kept, const std::string& path, unsigned long lo
 // next reading finishes it.
 int putBackKeptOriginal(int kept, int file, const KeptRecord& record);
 
-// The name a handed-over copy takes beside the file at `path`: the file's name and
-// ".before-sorting", with "-2", "-3", ... after it while that name is taken.
-std::string beforeSortingPath(const std::string& path, int number = 1);
-
 // Hands the copy open at `kept`, named `keptPath`, over: the file as it was, with that
 // file's times, is named after the file before sorting, beside it, and the copy goes. The
 // new path, or "" with `error` set to the errno of the failure (the copy then stays).
 std::string handOverKeptOriginal(int kept, const std::string& keptPath, const KeptRecord& record,
                                  int& error);
-
-// The hidden name beside `path` under which a write in place holds the file with this inode
-// while it writes it (`.NAME.held-INODE`): a link of the program's own to the file, beside
-// the copy, so that the copy's folder keeps a name of the file whatever becomes of the
-// person's names of it, and the copy can be put back through it. The name proves itself:
-// only that inode is ever taken for the program's under it.
-std::string heldNamePath(const std::string& path, unsigned long long inode);
 
 // Links the file open at `fd`, named `path`, under its held name; the name, or "" where it
 // cannot be held (a file system without links, or another file under that name).

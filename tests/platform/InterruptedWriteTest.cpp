@@ -589,7 +589,7 @@ TEST_F(InterruptedWriteTest, OnlyTheProgramsOwnLeftoversBesideTheListAreRemoved)
     const std::string leftoverBytes = readFileBytes(renamedCopy).value_or("");
     // Leftovers of the program's own, named at once as a file system without unnamed files
     // names them: the temporary file and the Access work copy.
-    for (const OwnFilePattern& pattern : {TemporaryFilePattern, OwnFilePattern{".sorting-"}}) {
+    for (const OwnFilePattern& pattern : {TemporaryFilePattern, WorkCopyPattern}) {
         put(path("made"), leftoverBytes);
         fs::rename(path("made"), ownNameBeside(listPath, pattern, inodeOf(path("made"))));
     }
@@ -600,7 +600,7 @@ TEST_F(InterruptedWriteTest, OnlyTheProgramsOwnLeftoversBesideTheListAreRemoved)
     persons.push_back(fs::path(renamedCopy).filename().string());
     std::sort(persons.begin(), persons.end());
     ASSERT_EQ(entries().size(), persons.size() + 2) << ::testing::PrintToString(entries());
-    recoverInterruptedWrite(listPath, {{".sorting-"}});
+    recoverInterruptedWrite(listPath, {WorkCopyPattern});
     EXPECT_EQ(entries(), persons);
 
     static size_t namesWhileWriting;

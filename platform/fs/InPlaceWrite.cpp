@@ -1,0 +1,287 @@
+#include "platform/fs/InPlaceWrite.h"
+
+#include "platform/fs/FileBytes.h"
+#include "platform/fs/FileErrors.h"
+#include "platform/fs/KeptMark.h"
+#include "platform/fs/Leftovers.h"
+#include "platform/fs/WriteLease.h"
+#include "platform/fs/WriteStage.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What the write over a file in place stops with when another program wrote into the file
+// meanwhile (no errno value is negative).
+constexpr int WrittenIntoMeanwhile = -1;
+
+} // namespace
+
+InPlaceWrite::InPlaceWrite(InPlaceTarget target, NewContents contents)
+    : target_(std::move(target)), contents_(contents) {}
+
+void InPlaceWrite::fail(const std::string& what) {
+    if (result_.error.empty())
+        result_.error = what + (errno ? ": " + describeFileError(errno) : std::string());
+}
+
+// A file to be written over in place that the path no longer names was replaced: its other
+// names are where the person finds it.
+void InPlaceWrite::failChanged() {
+    result_.changed = true;
+    struct stat locked {};
+    struct stat named {};
+    if (fstat(target_.fd, &locked) == 0 &&
+        (stat(target_.path.c_str(), &named) != 0 || named.st_dev != locked.st_dev ||
+         named.st_ino != locked.st_ino)) {
+        result_.replacedInPlace = true;
+        result_.otherNames = namesOfFileIn(folderOf(target_.path), locked.st_dev, locked.st_ino);
+        std::erase(result_.otherNames, held_);
+    }
+    errno = 0;
+    fail(target_.path + " was changed by another program while Quillan was writing it");
+}
+
+// The file in place is the one the writer locked, as it was then.
+bool InPlaceWrite::stillAsExpected() const {
+    return stampOfOpenFile(target_.fd) == target_.expected &&
+           stampOf(target_.path) == target_.expected;
+}
+
+// The file holds exactly the new contents: their own file before they go in place, and the
+// file written over after it, into which another program may have written meanwhile.
+bool InPlaceWrite::holdsTheNewContents(int fd) const {
+    ByteChecksum sum;
+    unsigned long long length = 0;
+    const int error = readEachBlock(fd, [&](std::string_view block) {
+        sum.add(block);
+        length += block.size();
+        return 0;
+    });
+    return error == 0 && length == contents_.size && sum.value() == contents_.checksum;
+}
+
+// Copies the file as it is now beside it, with the new contents and the record that tells
+// them, under the name that tells which file it belongs to, and has it reach the disk before
+// the file is touched. The copy stays locked, so that no reading takes it for one a stopped
+// write left.
+bool InPlaceWrite::keepOriginal(FileBeside& kept) {
+    if (!kept.ok()) {
+        errno = kept.error();
+        fail("cannot create a file in " + folderOf(target_.path));
+        return false;
+    }
+    kept.lock();
+    struct stat st {};
+    fstat(target_.fd, &st);
+    kept_ = {fs::path(target_.path).filename().string(),
+             st.st_dev,
+             st.st_ino,
+             0,
+             0,
+             st.st_atim,
+             st.st_mtim};
+    if (int error = writeKeptOriginal(kept.fd(), target_.fd, contents_.fd, kept_); error != 0) {
+        errno = error;
+        fail("cannot keep a copy of " + target_.path + " while it is written");
+        return false;
+    }
+    if (!stillAsExpected()) {
+        failChanged();
+        return false;
+    }
+    // The file is held beside the copy before the copy has a name, so that no copy is ever
+    // found without it; a held name without a copy is cleaned by the next reading.
+    ownFileStep();
+    held_ = holdFile(target_.fd, target_.path);
+    if (int error = nameKeptOriginal(kept, target_.path, st.st_ino); error != 0) {
+        errno = error;
+        fail("cannot keep a copy of " + target_.path + " while it is written");
+        return false;
+    }
+    syncFolderOf(target_.path);
+    return true;
+}
+
+// Space is claimed first, without changing the file's size, so that a full disk stops the
+// write before the file is touched; should the write still fail, the file is put back from
+// the copy kept, and only if that fails too does the copy stay, named in the error. A
+// program that comes to write the file stops the write before the next block, and run()
+// gives way to it.
+void InPlaceWrite::overwrite(FileBeside& kept, const WriteLease& lease) {
+    // The last look: claiming space changes the file's time of change.
+    if (!stillAsExpected()) {
+        failChanged();
+        return;
+    }
+    const off_t newSize = static_cast<off_t>(contents_.size);
+    if (fallocate(target_.fd, FALLOC_FL_KEEP_SIZE, 0, newSize) != 0 && errno != EOPNOTSUPP &&
+        errno != ENOSYS) {
+        fail("cannot write " + target_.path);
+        return;
+    }
+    mark(kept);
+    bool first = true;
+    const int error = copyOver(contents_.fd, target_.fd, [&](unsigned long long written) {
+        if (first)
+            reachedWriteStage(WriteStage::PartWrittenInPlace);
+        first = false;
+        if (lease.writerArrived())
+            return ECANCELED;
+        return grownByAnother(written) ? WrittenIntoMeanwhile : 0;
+    });
+    if (error == 0 || error == ECANCELED)
+        return;
+    if (error == WrittenIntoMeanwhile) {
+        // What the other program wrote stays: nothing is put over it.
+        writtenIntoMeanwhile_ = true;
+        return;
+    }
+    if (putBackKeptOriginal(kept.fd(), target_.fd, kept_) == 0)
+        removeKeptCopy(kept);
+    else
+        keepCopyNamed(kept);
+    errno = error;
+    fail("cannot write " + target_.path);
+}
+
+// The copy could not be put back: it stays, sealed, for the next reading to put back.
+void InPlaceWrite::keepCopyNamed(FileBeside& kept) {
+    kept.keepName();
+    result_.keptCopy = kept.name();
+}
+
+// Another program opened the file to write it while it was written over. While it still
+// waits for the lease, nothing but this write is in the file: the file is put back as it was,
+// and the other program's save then follows it. Once the lease was taken away, that program
+// may have written too, and the file is left as the two made it.
+void InPlaceWrite::giveWayToWriter(FileBeside& kept, const WriteLease& lease) {
+    if (!lease.stillHeld()) {
+        handOverAfterMixedWrite(kept);
+        return;
+    }
+    if (int error = putBackKeptOriginal(kept.fd(), target_.fd, kept_); error != 0) {
+        keepCopyNamed(kept);
+        errno = error;
+        fail("cannot write " + target_.path);
+        return;
+    }
+    removeKeptCopy(kept);
+    failChanged();
+}
+
+// Written over in place from its start, the file is as long as it was or as far as the
+// new contents reach, whichever is longer; longer than that, another program appended to it
+// (an editor that saves a file with other names in place): seen after each block, before
+// the file is cut to the new length, which would cut that program's bytes off unseen.
+bool InPlaceWrite::grownByAnother(unsigned long long written) const {
+    struct stat st {};
+    return fstat(target_.fd, &st) == 0 &&
+           static_cast<unsigned long long>(st.st_size) > std::max(kept_.oldSize, written);
+}
+
+// Before the file is touched, it is given a mark that names the copy, so that a reading
+// after a kill finds the copy through any name of the file, in any folder; and the copy's
+// folder has the held name (keepOriginal), through which the copy goes back whatever the
+// person did with the names meanwhile. Neither is needed for the write itself: where the
+// file system allows neither, the write goes on without them.
+void InPlaceWrite::mark(const FileBeside& kept) {
+    ownFileStep();
+    marked_ = markKeptCopy(target_.fd, kept.name()) == 0;
+}
+
+// The copy is no longer needed: it goes first, then the held name and the mark, each of
+// which a kill may leave without the copy, and which the next reading then cleans.
+void InPlaceWrite::removeKeptCopy(FileBeside& kept) {
+    if (!kept.name().empty()) {
+        kept.close();
+        ownFileStep();
+        unlink(kept.name().c_str());
+        kept.forgetName();
+        syncFolderOf(target_.path);
+    }
+    releaseHeldName(held_, kept_.device, kept_.inode);
+    held_.clear();
+    if (marked_) {
+        ownFileStep();
+        unmarkKeptCopy(target_.fd);
+        marked_ = false;
+    }
+}
+
+// Another program wrote into the file while it was written over (an editor that saves a
+// file with other names in place): it holds some of each, and neither is put over the
+// other. The copy as it was becomes the person's, named after the file before sorting.
+void InPlaceWrite::handOverAfterMixedWrite(FileBeside& kept) {
+    int error = 0;
+    result_.asItWas = handOverKeptOriginal(kept.fd(), kept.name(), kept_, error);
+    if (result_.asItWas.empty()) {
+        // Not handed over, it stays sealed (held and marked), and the next reading hands it
+        // over.
+        kept.keepName();
+        result_.asItWas = kept.name();
+    } else {
+        kept.forgetName();
+        removeKeptCopy(kept);
+    }
+    result_.writtenInto = true;
+    result_.changed = true;
+    errno = 0;
+    fail("another program wrote into " + target_.path + " while Quillan was writing it");
+}
+
+// Written over in place, the file must still be the one its path names: a save renamed over
+// the path meanwhile stays there, and only the file's other names show the new contents.
+void InPlaceWrite::checkStillInPlace() {
+    struct stat written {};
+    struct stat named {};
+    fstat(target_.fd, &written);
+    if (stat(target_.path.c_str(), &named) == 0 && named.st_dev == written.st_dev &&
+        named.st_ino == written.st_ino)
+        return;
+    result_.otherNamesWritten = true;
+    failChanged();
+}
+
+WriteResult InPlaceWrite::run() {
+    if (!holdsTheNewContents(contents_.fd)) {
+        fail("cannot write " + target_.path);
+        return result_;
+    }
+    // Held until the file is read back.
+    WriteLease lease(target_.fd);
+    if (!stillAsExpected()) {
+        failChanged();
+        return result_;
+    }
+    FileBeside kept(target_.path, TemporaryFilePattern, 0600);
+    if (!keepOriginal(kept)) {
+        removeKeptCopy(kept);
+        return result_;
+    }
+    reachedWriteStage(WriteStage::OriginalKept);
+    overwrite(kept, lease);
+    if (!result_.keptCopy.empty())
+        return result_;
+    if (ok() && lease.writerArrived())
+        giveWayToWriter(kept, lease);
+    else if (ok() && (writtenIntoMeanwhile_ || !holdsTheNewContents(target_.fd)))
+        handOverAfterMixedWrite(kept);
+    else
+        removeKeptCopy(kept);
+    if (ok())
+        checkStillInPlace();
+    result_.ok = ok();
+    return result_;
+}
+
+} // namespace platform
