@@ -109,6 +109,12 @@ bool AtomicFileWriter::openAndLockTarget(const std::optional<FileStamp>& expecte
              " is a damaged copy of it that Quillan kept while it wrote it");
         return false;
     }
+    if (interrupted.unusable != InterruptedWrite::Unusable::None) {
+        errno = 0;
+        fail("cannot write " + target_ + ": beside it, " + interrupted.unusableCopy +
+             " is a copy of it kept by a write that was stopped, which Quillan cannot use here");
+        return false;
+    }
     if (!interrupted.error.empty()) {
         errno = 0;
         fail(interrupted.error);

@@ -129,7 +129,10 @@ void InPlaceWrite::overwrite(FileBeside& kept, const WriteLease& lease) {
         fail("cannot write " + target_.path);
         return;
     }
-    mark(kept);
+    if (!mark(kept)) {
+        removeKeptCopy(kept);
+        return;
+    }
     bool first = true;
     const int error = copyOver(contents_.fd, target_.fd, [&](unsigned long long written) {
         if (first)
@@ -190,13 +193,19 @@ bool InPlaceWrite::grownByAnother(unsigned long long written) const {
 }
 
 // Before the file is touched, it is given a mark that names the copy, so that a reading
-// after a kill finds the copy through any name of the file, in any folder; and the copy's
-// folder has the held name (keepOriginal), through which the copy goes back whatever the
-// person did with the names meanwhile. Neither is needed for the write itself: where the
-// file system allows neither, the write goes on without them.
-void InPlaceWrite::mark(const FileBeside& kept) {
+// after a kill finds the copy through any name of the file, in any folder, and knows it for
+// the copy of that very file: no copy goes back into a file without it. The copy's folder
+// has the held name too (keepOriginal), through which the copy goes back whatever the person
+// did with the names meanwhile. Where no mark can be given, the file is left untouched.
+bool InPlaceWrite::mark(const FileBeside& kept) {
     ownFileStep();
-    marked_ = markKeptCopy(target_.fd, kept.name()) == 0;
+    if (const int error = markKeptCopy(target_.fd, kept.name()); error != 0) {
+        errno = error;
+        fail("cannot mark " + target_.path + " while it is written over in place");
+        return false;
+    }
+    marked_ = true;
+    return true;
 }
 
 // The copy is no longer needed: it goes first, then the held name and the mark, each of

@@ -63,7 +63,7 @@ private:
     void overwrite(FileBeside& kept, const WriteLease& lease);
     void giveWayToWriter(FileBeside& kept, const WriteLease& lease);
     void handOverAfterMixedWrite(FileBeside& kept);
-    void mark(const FileBeside& kept);
+    bool mark(const FileBeside& kept);
     bool grownByAnother(unsigned long long written) const;
     void removeKeptCopy(FileBeside& kept);
     void keepCopyNamed(FileBeside& kept);

@@ -150,7 +150,7 @@ namespace {
 
 // Whether the file at `path` holds exactly the first `length` bytes of `kept`.
 bool holdsTheSame(const std::string& path, int kept, unsigned long long length) {
-    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat st {};
     bool same = fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
                 static_cast<unsigned long long>(st.st_size) == length;
@@ -257,7 +257,7 @@ void releaseOrphanHeldNames(const std::string& folder, unsigned long long locked
     for (const auto& [path, inode] : held) {
         if (kept.count(inode))
             continue;
-        const int fd = open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        const int fd = open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         struct stat st {};
         if (fd < 0 || fstat(fd, &st) != 0 || st.st_ino != inode) {
             if (fd >= 0)
@@ -272,42 +272,25 @@ void releaseOrphanHeldNames(const std::string& folder, unsigned long long locked
     }
 }
 
-std::vector<KeptCandidate> keptOriginalCandidates(const std::string& path,
-                                                  unsigned long long inode) {
-    std::vector<KeptCandidate> found;
-    std::set<unsigned long long> heldHere; // the inodes of the plain files in the folder
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folderOf(path), ec)) {
-        // Only a plain file is ever opened: a device or a pipe under such a name is no copy.
-        struct stat st {};
-        if (lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-            continue;
-        heldHere.insert(st.st_ino);
-        const std::string name = entry.path().filename().string();
-        if (const std::optional<KeptCopyName> copy = keptCopyName(name))
-            found.push_back({entry.path().string(), copy->inode == inode, copy->inode});
-    }
-    // A copy named after the file read, or kept of a file a name in the folder still holds,
-    // whichever of its names the person replaced.
-    std::erase_if(found, [&](const KeptCandidate& candidate) {
-        const std::string name = fs::path(candidate.path).filename().string();
-        const std::string first =
-            fs::path(keptOriginalPath(path, candidate.inode)).filename().string();
-        const bool ofThisName = name.compare(0, first.size(), first) == 0 &&
-                                (name.size() == first.size() || name[first.size()] == '-');
-        return !candidate.ofThisInode && !ofThisName && !heldHere.count(candidate.inode);
-    });
-    std::sort(found.begin(), found.end(),
-              [](const KeptCandidate& a, const KeptCandidate& b) { return a.path < b.path; });
-    return found;
-}
-
 KeptOriginal::KeptOriginal(const std::string& path) : path_(path) {
-    fd_ = open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     struct stat st {};
-    if (fd_ < 0 || fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return;
-    if (!lockForWriting(fd_)) {
+    owner_ = st.st_uid;
+    // Never waiting for a writer: whatever took the name meanwhile is opened as it is.
+    constexpr int Flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    fd_ = open(path.c_str(), O_RDWR | Flags);
+    if (fd_ < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        fd_ = open(path.c_str(), O_RDONLY | Flags);
+        readOnly_ = fd_ >= 0;
+    }
+    if (fd_ < 0) {
+        unreadable_ = errno == EACCES || errno == EPERM;
+        return;
+    }
+    if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    if (!lockIt()) {
         inUse_ = true;
         return;
     }
@@ -317,6 +300,16 @@ KeptOriginal::KeptOriginal(const std::string& path) : path_(path) {
 KeptOriginal::~KeptOriginal() {
     if (fd_ >= 0)
         close(fd_);
+}
+
+// A copy opened for reading only is tested against a writer's lock with a lock for reading.
+bool KeptOriginal::lockIt() {
+    if (!readOnly_)
+        return lockForWriting(fd_);
+    struct flock lock {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    return fcntl(fd_, F_OFD_SETLK, &lock) == 0 || (errno != EAGAIN && errno != EACCES);
 }
 
 bool KeptOriginal::readRecord() {
@@ -343,7 +336,15 @@ bool KeptOriginal::readRecord() {
     r.modified = {static_cast<time_t>(numberAt(fixed, ModifiedSeconds)),
                   static_cast<long>(numberAt(fixed, ModifiedNanoseconds))};
     contentsSum_ = numberAt(fixed, ContentsSum);
-    return sumOf(recordBytes(r, contentsSum_)) == numberAt(fixed, RecordSum);
+    return sumOf(recordBytes(r, contentsSum_)) == numberAt(fixed, RecordSum) &&
+           isKeptCopyPathOf(path_, r.name, r.inode) && wholeOnDisk(size);
+}
+
+// The program writes every byte of a copy: one with a hole in it (a sparse file, however
+// large it claims to be) is none of its.
+bool KeptOriginal::wholeOnDisk(unsigned long long size) const {
+    const off_t hole = lseek(fd_, 0, SEEK_HOLE);
+    return hole < 0 || static_cast<unsigned long long>(hole) >= size;
 }
 
 // The bytes as they were and the new ones are still those the record was sealed over.
@@ -387,6 +388,24 @@ bool KeptOriginal::leftIn(int file) const {
     return true;
 }
 
+bool KeptOriginal::untouched(int file) const {
+    struct stat st {};
+    if (fstat(file, &st) != 0 || static_cast<unsigned long long>(st.st_size) != record_.oldSize)
+        return false;
+    unsigned long long at = 0;
+    std::string theirs;
+    const int error =
+        readEachBlock(fd_,
+                      [&](std::string_view ours) {
+                          const bool same =
+                              readAt(file, at, ours.size(), theirs) == 0 && theirs == ours;
+                          at += ours.size();
+                          return same ? 0 : ECANCELED;
+                      },
+                      {0, record_.oldSize});
+    return error == 0;
+}
+
 int KeptOriginal::putBack(int file) const {
     return putBackKeptOriginal(fd_, file, record_);
 }
@@ -401,8 +420,8 @@ int KeptOriginal::handOver() {
     return 0;
 }
 
-void KeptOriginal::remove() {
-    unlink(path_.c_str());
+int KeptOriginal::remove() {
+    return unlink(path_.c_str()) == 0 ? 0 : errno;
 }
 
 } // namespace platform

@@ -69,20 +69,17 @@ void releaseHeldName(const std::string& held, unsigned long long device, unsigne
 void releaseOrphanHeldNames(const std::string& folder, unsigned long long lockedDevice,
                             unsigned long long lockedInode);
 
-// The files beside `path` that may be copies kept of it, or of a file whose names beside it
-// include one the person replaced: named after the file with this inode (`ofThisInode`),
-// after `path` itself with any inode, or after an inode a name in the folder still holds.
-// Whether one is, its seal tells.
-struct KeptCandidate {
-    std::string path;
-    bool ofThisInode = false;
-    unsigned long long inode = 0; // the inode its name is made for
-};
-std::vector<KeptCandidate> keptOriginalCandidates(const std::string& path,
-                                                  unsigned long long inode);
-
-// A copy found beside a file, opened and locked for writing (a write that is still at work
-// holds its copy's lock, so that only a copy left by a stopped write is dealt with).
+// A file found under the name of a kept copy, opened without waiting (for writing where this
+// user may, else for reading) and locked (a write that is still at work holds its copy's
+// lock, so that only a copy left by a stopped write is dealt with).
+//
+// It is taken for the program's copy only when it is exactly what the program writes: its
+// seal and its record hold, the record names one plain file in the copy's own folder, whose
+// name and inode give the very name the copy has, and its sizes add up to the copy's, every
+// byte of which is written (a copy with holes in it was not written by the program). The
+// seal tells a copy damaged by a failing disk; it proves nothing by itself, as anyone can
+// compute it: what steers a putting back is that the copy leads back to its own name and
+// that the file it names carries its mark (KeptMark.h).
 class KeptOriginal {
 public:
     explicit KeptOriginal(const std::string& path);
@@ -90,31 +87,45 @@ public:
     KeptOriginal(const KeptOriginal&) = delete;
     KeptOriginal& operator=(const KeptOriginal&) = delete;
 
-    // A copy of the program's own whose seal holds, and that no write is still working with.
+    // A copy of the program's own, whole, that no write is still working with.
     bool sealed() const { return sealed_; }
     // A write of the program is still working with it.
     bool inUse() const { return inUse_; }
+    // A plain file this user may not read (another user's copy): nothing can be told of it.
+    bool unreadable() const { return unreadable_; }
+    // It could be opened for reading only (another user's, or a disk mounted read-only).
+    bool readOnly() const { return readOnly_; }
+    // Its owner.
+    unsigned owner() const { return owner_; }
     const KeptRecord& record() const { return record_; }
     const std::string& path() const { return path_; }
 
     // Whether `file` is exactly what the write that kept this copy can have left.
     bool leftIn(int file) const;
+    // Whether `file` holds exactly the bytes as they were: the write never touched it.
+    bool untouched(int file) const;
     // Puts the file as it was back over `file`; 0 or the errno of the failure.
     int putBack(int file) const;
     // Hands the copy over: the file as it was, with its times, named after the file before
     // sorting (path() then says where it is), and the copy gone; 0 or the errno of the
     // failure. It is then no longer sealed.
     int handOver();
-    void remove();
+    // Removes it; 0 or the errno of the failure (a folder this user may not write).
+    int remove();
 
 private:
+    bool lockIt();
     bool readRecord();
     bool contentsAsSealed() const;
+    bool wholeOnDisk(unsigned long long size) const;
 
     std::string path_;
     int fd_ = -1;
     bool sealed_ = false;
     bool inUse_ = false;
+    bool unreadable_ = false;
+    bool readOnly_ = false;
+    unsigned owner_ = 0;
     KeptRecord record_;
     unsigned long long contentsSum_ = 0;
 };

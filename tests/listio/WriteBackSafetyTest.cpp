@@ -4,6 +4,7 @@
 
 #include "listio/FormatNames.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/KeptMark.h"
 #include "platform/fs/KeptOriginal.h"
 #include "tests/listio/ComponentListSupport.h"
 #include "tests/support/OtherProgram.h"
@@ -263,6 +264,45 @@ TEST(WriteBackSafety, TheReadingAfterAKillTellsWhereEveryVersionIs) {
             << f.messageTexts()[0];
         EXPECT_EQ(platform::readFileBytes(f.env.folder() + "other name.txt"), left);
         EXPECT_EQ(platform::readFileBytes(copy), bytes);
+    }
+    {
+        // A symbolic link to the list is the list, not another one.
+        SCOPED_TRACE("read through a symbolic link");
+        WriterFixture f;
+        const std::string path = killed(f);
+        const std::string link = f.env.folder() + "link.txt";
+        fs::create_symlink(path, link);
+        ASSERT_EQ(f.open(link), link);
+        ASSERT_EQ(f.messageTexts().size(), 1u);
+        EXPECT_NE(f.messageTexts()[0].find("It has put the list back from that copy under its "
+                                           "names \"list.txt\" and \"other name.txt\": the list "
+                                           "is as it was before that sort, and the copy is gone."),
+                  std::string::npos)
+            << f.messageTexts()[0];
+        EXPECT_EQ(f.messageTexts()[0].find("another"), std::string::npos) << f.messageTexts()[0];
+        EXPECT_EQ(platform::readFileBytes(path), original);
+    }
+    {
+        // Another user's write on a disk that keeps its marks in that user's own records:
+        // the list carries no mark this reading sees, and may be half written.
+        SCOPED_TRACE("a copy the list carries no mark of");
+        WriterFixture f;
+        const std::string path = killed(f);
+        const int fd = open(path.c_str(), O_RDWR);
+        platform::unmarkKeptCopy(fd);
+        close(fd);
+        const std::string left = platform::readFileBytes(path).value_or("");
+        EXPECT_EQ(f.open(path), "");
+        EXPECT_EQ(f.outcome, ReadOutcome::Refused);
+        ASSERT_EQ(f.messageTexts().size(), 1u);
+        EXPECT_NE(f.messageTexts()[0].find("list.txt may be half written. The list carries no "
+                                           "mark of that copy that you can see"),
+                  std::string::npos)
+            << f.messageTexts()[0];
+        EXPECT_NE(f.messageTexts()[0].find("Quillan has not sorted the list, and has changed "
+                                           "nothing."),
+                  std::string::npos);
+        EXPECT_EQ(platform::readFileBytes(path), left);
     }
     {
         SCOPED_TRACE("emptied");

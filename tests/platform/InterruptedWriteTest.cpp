@@ -151,8 +151,9 @@ TEST_F(InterruptedWriteTest, AKillAtAnyPointLeavesTheFileAsItWasOrWhollyWritten)
                                         : stage == WriteStage::NewContentsWritten ||
                                               stage == WriteStage::ReplacingTheFile;
             ASSERT_EQ(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, reached);
-            const bool copyKept = linked && (stage == WriteStage::OriginalKept ||
-                                             stage == WriteStage::PartWrittenInPlace);
+            // Killed before its first block, the write in place left the file untouched: its
+            // copy simply goes.
+            const bool copyKept = linked && stage == WriteStage::PartWrittenInPlace;
             if (linked && stage == WriteStage::PartWrittenInPlace) {
                 // Damaged under both names, but the copy as it was is kept beside it, and the
                 // file held there under a name of the program's.
@@ -220,7 +221,7 @@ TEST_F(InterruptedWriteTest, AKeptCopyGoesBackOnlyOverWhatTheStoppedWriteLeft) {
     pages.replace(4096, 4096, sorted.substr(4096, 4096));
     for (bool touched : {false, true}) {
         SCOPED_TRACE(touched ? "a byte changed since" : "pages of both");
-        killedInPlace(WriteStage::OriginalKept);
+        killedInPlace(WriteStage::PartWrittenInPlace);
         std::string left = pages;
         if (touched)
             left[5000] = 'Z';
@@ -264,14 +265,18 @@ TEST_F(InterruptedWriteTest, AKeptCopyGoesBackUnderTheNamesItsFileStillHas) {
         }
     }
     {
+        // A reading looks only at the copies of the file it reads: the one replaced under the
+        // other name is not, and is read as it is; the file written goes back when a name of
+        // it is read.
         SCOPED_TRACE("the other name replaced by a save, and read");
         makeList(true);
         ASSERT_TRUE(WIFSIGNALED(writeInChild(WriteStage::PartWrittenInPlace, killNow)));
         std::ofstream(editedCopy, std::ios::binary) << edited;
         rename(editedCopy.c_str(), path("other.txt").c_str());
         const InterruptedWrite found = recoverInterruptedWrite(path("other.txt"));
-        EXPECT_TRUE(found.restored);
-        EXPECT_EQ(found.names, std::vector<std::string>{listPath});
+        EXPECT_TRUE(found.keptCopy.empty() && found.leftAlone.empty());
+        EXPECT_EQ(readFileBytes(path("other.txt")), edited);
+        EXPECT_TRUE(recoverInterruptedWrite(listPath).restored);
         EXPECT_EQ(readFileBytes(listPath), original);
         EXPECT_EQ(readFileBytes(path("other.txt")), edited);
         EXPECT_EQ(entries(), (std::vector<std::string>{"list.txt", "other.txt"}));
@@ -320,7 +325,7 @@ TEST_F(InterruptedWriteTest, AStoppedPutBackIsFinishedByTheNextReading) {
             SCOPED_TRACE(std::string(shrinks ? "shrinks, " : "lengthens, ") + "put back up to " +
                          std::to_string(stoppedAt));
             makeList(true);
-            ASSERT_TRUE(WIFSIGNALED(writeInChild(WriteStage::OriginalKept, killNow, fresh)));
+            ASSERT_TRUE(WIFSIGNALED(writeInChild(WriteStage::PartWrittenInPlace, killNow, fresh)));
             // What the write leaves once wholly in place, then the start of the putting back.
             std::string left = fresh;
             left.replace(0, std::min(stoppedAt, left.size()), original.substr(0, stoppedAt));
@@ -440,6 +445,18 @@ void readerOpensTheList() {
     startOtherProgram(O_RDONLY);
 }
 
+// Another Quillan reads the list meanwhile: its first opening of the list is that of its
+// reading, which looks for a stopped write's copy, and then reads it.
+void anotherQuillanReadsTheList() {
+    otherProgram = quillan::test::startOtherProgram([] {
+        const InterruptedWrite found = recoverInterruptedWrite(listPath);
+        const bool nothing = found.keptCopy.empty() && found.leftAlone.empty() &&
+                             found.damagedCopy.empty() &&
+                             found.unusable == InterruptedWrite::Unusable::None;
+        return nothing && readFileBytes(listPath) == sorted ? 0 : 1;
+    });
+}
+
 int otherProgramStatus() {
     return quillan::test::exitStatusOf(otherProgram);
 }
@@ -470,18 +487,21 @@ TEST_F(InterruptedWriteTest, AnEditorThatOpensTheFileDuringTheWriteGetsItAsItWas
 }
 
 // A program that only reads the file waits too, and then reads it whole as written; the
-// write goes on.
+// write goes on. So does another Quillan's reading of it, which opens it only to read.
 TEST_F(InterruptedWriteTest, AReaderDuringTheWriteWaitsAndReadsItWhole) {
-    makeList(true);
-    WriteResult result;
-    {
-        StageHook hook(WriteStage::PartWrittenInPlace, readerOpensTheList);
-        result = writeFileAtomically(listPath, sorted);
+    for (void (*reader)() : {readerOpensTheList, anotherQuillanReadsTheList}) {
+        SCOPED_TRACE(reader == readerOpensTheList ? "a reader" : "another Quillan's reading");
+        makeList(true);
+        WriteResult result;
+        {
+            StageHook hook(WriteStage::PartWrittenInPlace, reader);
+            result = writeFileAtomically(listPath, sorted);
+        }
+        EXPECT_EQ(otherProgramStatus(), 0);
+        EXPECT_TRUE(result.ok) << result.error;
+        EXPECT_EQ(readFileBytes(path("other.txt")), sorted);
+        EXPECT_EQ(entries(), (std::vector<std::string>{"list.txt", "other.txt"}));
     }
-    EXPECT_EQ(otherProgramStatus(), 0);
-    EXPECT_TRUE(result.ok) << result.error;
-    EXPECT_EQ(readFileBytes(path("other.txt")), sorted);
-    EXPECT_EQ(entries(), (std::vector<std::string>{"list.txt", "other.txt"}));
 }
 
 // Another program's save that lands while the file is written (renamed over it, or written

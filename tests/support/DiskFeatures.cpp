@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace quillan::test {
@@ -15,6 +16,16 @@ bool diskHasHardLinks(const std::string& folder) {
     unlink(second.c_str());
     unlink(probe.c_str());
     return linked;
+}
+
+bool diskHasExtendedAttributes(const std::string& folder) {
+    const std::string probe = folder + "/.attribute-probe";
+    const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const bool taken = fd >= 0 && fsetxattr(fd, "user.probe", "1", 1, 0) == 0;
+    if (fd >= 0)
+        close(fd);
+    unlink(probe.c_str());
+    return taken;
 }
 
 bool diskHasExchange(const std::string& folder) {

@@ -12,6 +12,9 @@ bool diskHasHardLinks(const std::string& folder);
 // write shows its temporary file under a name of the program's while it works.
 bool diskHasUnnamedFiles(const std::string& folder);
 
+// Whether files in `folder` take extended attributes of the user's namespace.
+bool diskHasExtendedAttributes(const std::string& folder);
+
 // Whether two names in `folder` can exchange their files in one step (renameat2 with
 // RENAME_EXCHANGE): where they cannot, a file is replaced by a rename, after a last look.
 bool diskHasExchange(const std::string& folder);
