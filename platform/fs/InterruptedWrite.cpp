@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,11 +20,40 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The names of the files of a folder, by device and inode, looked at once: however many
+// files stand under copies' names, each is looked up, never looked for.
+class FolderNames {
+public:
+    explicit FolderNames(const std::string& folder) : folder_(folder) {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(folder, ec)) {
+            struct stat st {};
+            if (lstat(entry.path().c_str(), &st) == 0)
+                names_[{st.st_dev, st.st_ino}].push_back(entry.path().string());
+        }
+        for (auto& [file, names] : names_)
+            std::sort(names.begin(), names.end());
+    }
+    // The names in `folder` of the file with this device and inode, sorted.
+    std::vector<std::string> of(const std::string& folder, unsigned long long device,
+                                unsigned long long inode) const {
+        if (folder != folder_)
+            return namesOfFileIn(folder, device, inode);
+        const auto found = names_.find({device, inode});
+        return found == names_.end() ? std::vector<std::string>{} : found->second;
+    }
+
+private:
+    std::string folder_;
+    std::map<std::pair<unsigned long long, unsigned long long>, std::vector<std::string>> names_;
+};
+
 struct Recovery {
     const std::string& path;
     int fd; // the file read, locked: for writing by a writer, for reading by a reading
     bool writable;
     bool reading; // a reading deals with every copy; a writer only puts its own file back
+    const FolderNames& names; // of the folder read
 };
 
 // The file a copy was kept of, when a name still holds it: the file read, one of the
@@ -97,7 +127,7 @@ void findKeptFile(KeptFile& file, const Recovery& r, const struct stat& read,
     const KeptRecord& record = copy.record();
     const std::string folder = folderOf(copy.path());
     const std::string held = heldNamePath((fs::path(folder) / record.name).string(), record.inode);
-    for (std::string& name : namesOfFileIn(folder, record.device, record.inode)) {
+    for (std::string& name : r.names.of(folder, record.device, record.inode)) {
         if (name == held)
             file.held = held;
         else
@@ -254,11 +284,11 @@ std::vector<KeptCandidate> copiesBeside(const Recovery& r, const struct stat& re
 }
 
 // Whether `copy` is named for the file read and lies in a folder that holds a name of it.
-bool couldBeOfTheFileRead(const std::string& copy, const struct stat& read) {
+bool couldBeOfTheFileRead(const Recovery& r, const std::string& copy, const struct stat& read) {
     const std::optional<KeptCopyName> name = keptCopyName(fs::path(copy).filename());
     struct stat st {};
     return name && name->inode == read.st_ino && lstat(copy.c_str(), &st) == 0 &&
-           S_ISREG(st.st_mode) && !namesOfFileIn(folderOf(copy), read.st_dev, read.st_ino).empty();
+           S_ISREG(st.st_mode) && !r.names.of(folderOf(copy), read.st_dev, read.st_ino).empty();
 }
 
 // The copies that other users' notices name for the file read (KeptMark.h), in other
@@ -267,7 +297,7 @@ bool couldBeOfTheFileRead(const std::string& copy, const struct stat& read) {
 void addNoticedCopies(const Recovery& r, const struct stat& read,
                       std::vector<KeptCandidate>& found) {
     for (const std::string& copy : noticedKeptCopies(r.fd))
-        if (folderOf(copy) != folderOf(r.path) && couldBeOfTheFileRead(copy, read))
+        if (folderOf(copy) != folderOf(r.path) && couldBeOfTheFileRead(r, copy, read))
             found.push_back({copy, true, read.st_ino});
 }
 
@@ -290,7 +320,7 @@ std::vector<KeptCandidate> candidatesFor(const Recovery& r, const struct stat& r
             known.st_dev == st.st_dev)
             return found;
     }
-    bool ours = couldBeOfTheFileRead(marked, read);
+    bool ours = couldBeOfTheFileRead(r, marked, read);
     if (ours) {
         KeptOriginal copy(marked);
         ours = copy.inUse() || !copy.sealed() || sameFile(read, copy.record());
@@ -304,10 +334,10 @@ std::vector<KeptCandidate> candidatesFor(const Recovery& r, const struct stat& r
 
 // A damaged copy under the name of the list read, made for another file: told only while a
 // name of the person's beside it still holds that file.
-void noteDamagedCopyOfAnother(const KeptCandidate& candidate, const struct stat& read,
-                              InterruptedWrite& found) {
+void noteDamagedCopyOfAnother(const Recovery& r, const KeptCandidate& candidate,
+                              const struct stat& read, InterruptedWrite& found) {
     std::vector<std::string> names =
-        namesOfFileIn(folderOf(candidate.path), read.st_dev, candidate.inode);
+        r.names.of(folderOf(candidate.path), read.st_dev, candidate.inode);
     std::erase_if(names, [](const std::string& name) {
         return heldNameInode(fs::path(name).filename().string()).has_value();
     });
@@ -378,7 +408,7 @@ void dealWith(const Recovery& r, const KeptCandidate& candidate, const struct st
         if (candidate.ofTheFileRead && found.damagedCopy.empty())
             found.damagedCopy = candidate.path;
         else if (!candidate.ofTheFileRead && found.damagedCopyOfAnother.empty())
-            noteDamagedCopyOfAnother(candidate, read, found);
+            noteDamagedCopyOfAnother(r, candidate, read, found);
         return;
     }
     KeptFile file;
@@ -411,7 +441,8 @@ InterruptedWrite recover(const Recovery& r) {
 } // namespace
 
 InterruptedWrite restoreKeptOriginal(const std::string& path, int fd) {
-    return recover({path, fd, true, false});
+    const FolderNames names(folderOf(path));
+    return recover({path, fd, true, false, names});
 }
 
 InterruptedWrite recoverInterruptedWrite(const std::string& path,
@@ -425,7 +456,8 @@ InterruptedWrite recoverInterruptedWrite(const std::string& path,
         return {};
     InterruptedWrite found;
     if (lockForReading(fd)) {
-        found = recover({target, fd, access(target.c_str(), W_OK) == 0, true});
+        const FolderNames names(folderOf(target));
+        found = recover({target, fd, access(target.c_str(), W_OK) == 0, true, names});
         removeLeftoverTemporaries(target, {TemporaryFilePattern});
         if (leftovers.size() > 0)
             removeLeftoverTemporaries(target, leftovers);
