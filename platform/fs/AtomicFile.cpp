@@ -5,6 +5,7 @@
 #include "platform/fs/InPlaceWrite.h"
 #include "platform/fs/InterruptedWrite.h"
 #include "platform/fs/Leftovers.h"
+#include "platform/fs/WriteLease.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -72,11 +73,13 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, Links links,
         failChanged(); // the file read is gone
         return;
     }
+    ownTarget_ = targetExists_ && isOwnFile(target_);
+    if (targetExists_ && !ownTarget_ && heldOpenForWriting())
+        return;
     if (targetExists_ && !openAndLockTarget(expected, links))
         return;
     // The temporary file for one of the program's own files is the list's, beside which
     // that one was made: should it be left, the next reading of the list removes it.
-    ownTarget_ = targetExists_ && isOwnFile(target_);
     temp_ = std::make_unique<FileBeside>(ownTarget_ ? madeBeside(target_) : target_,
                                          TemporaryFilePattern, 0666);
     if (!temp_->ok()) {
@@ -86,6 +89,27 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, Links links,
     }
     if (targetExists_)
         giveTemporaryTheTargetsMode();
+}
+
+// A program that keeps the file open to write it (as a database program keeps its table,
+// changing records where they stand) would go on writing into the file this write replaces
+// or writes over, and its changes would be lost unseen: the file is left to it. Asked
+// before the writer opens the file itself, which would be such a program too.
+bool AtomicFileWriter::heldOpenForWriting() {
+    if (openForWritingAnywhere(target_) != OpenForWriting::Yes)
+        return false;
+    // One that holds the lock too is a writer at work, and says so.
+    const int fd = open(target_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    const bool writing = fd >= 0 && !lockForWriting(fd);
+    if (fd >= 0)
+        close(fd);
+    errno = 0;
+    if (writing)
+        fail("another program is writing " + target_ + " at this moment");
+    else
+        fail("another program has " + target_ +
+             " open to change it: close the file in that program, and sort the list again");
+    return true;
 }
 
 // Opens the target for the write and takes its lock; a copy of it kept by a write in place

@@ -22,8 +22,10 @@ namespace platform {
 // owner, group and permissions; a file this user may not write (or that nobody may write,
 // which even the superuser takes as read-only) is refused before anything is written.
 //
-// While it writes, the writer holds the file's advisory write lock, so that two writers of
-// the program never write one file at once. The file must stay what it was when it was
+// A file that another program keeps open to write it is refused before anything is written,
+// where the system can tell (OpenForWriting, WriteLease.h). While it writes, the writer
+// holds the file's advisory write lock, so that two writers of the program never write one
+// file at once. The file must stay what it was when it was
 // read (`expected`; without it, what it is when the writer starts): it is looked at again
 // right before it is replaced, and the replacing itself is an exchange that is undone should
 // the file have changed in the instant between, so that a save that lands during the write
@@ -59,6 +61,7 @@ public:
 private:
     void fail(const std::string& what);
     void failChanged();
+    bool heldOpenForWriting();
     bool openAndLockTarget(const std::optional<FileStamp>& expected, Links links);
     void giveTemporaryTheTargetsMode();
     bool stillAsExpected() const;

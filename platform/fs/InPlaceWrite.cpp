@@ -21,8 +21,37 @@ namespace fs = std::filesystem;
 namespace {
 
 // What the write over a file in place stops with when another program wrote into the file
-// meanwhile (no errno value is negative).
+// meanwhile, behind the write or past its end, or changed it ahead of the write (no errno
+// value is negative).
 constexpr int WrittenIntoMeanwhile = -1;
+constexpr int ChangedAhead = -2;
+
+// Writes every byte at `offset`; 0 or the errno of the failure.
+int writeAllAt(int fd, std::string_view bytes, unsigned long long offset) {
+    while (!bytes.empty()) {
+        const ssize_t n = pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        bytes.remove_prefix(static_cast<size_t>(n));
+        offset += static_cast<unsigned long long>(n);
+    }
+    return 0;
+}
+
+// The first `length` bytes of `from` over those of `to`, on disk when it returns 0.
+int copyRangeOver(int from, int to, unsigned long long length) {
+    unsigned long long at = 0;
+    const int error = readEachBlock(from,
+                                    [&](std::string_view block) {
+                                        const int failed = writeAllAt(to, block, at);
+                                        at += block.size();
+                                        return failed;
+                                    },
+                                    {0, length});
+    return error != 0 ? error : fsync(to) == 0 ? 0 : errno;
+}
 
 } // namespace
 
@@ -68,6 +97,21 @@ bool InPlaceWrite::holdsTheNewContents(int fd) const {
         return 0;
     });
     return error == 0 && length == contents_.size && sum.value() == contents_.checksum;
+}
+
+// The blocks written are still the new contents alone: the other program changed nothing
+// behind the write.
+bool InPlaceWrite::holdsNewContentsUpTo(unsigned long long length) const {
+    unsigned long long at = 0;
+    std::string there;
+    return readEachBlock(contents_.fd,
+                         [&](std::string_view written) {
+                             const bool same = readAt(target_.fd, at, written.size(), there) == 0 &&
+                                               there == written;
+                             at += written.size();
+                             return same ? 0 : ECANCELED;
+                         },
+                         {0, length}) == 0;
 }
 
 // Copies the file as it is now beside it, with the new contents and the record that tells
@@ -133,20 +177,17 @@ void InPlaceWrite::overwrite(FileBeside& kept, const WriteLease& lease) {
         removeKeptCopy(kept);
         return;
     }
-    bool first = true;
-    const int error = copyOver(contents_.fd, target_.fd, [&](unsigned long long written) {
-        if (first)
-            reachedWriteStage(WriteStage::PartWrittenInPlace);
-        first = false;
-        if (lease.writerArrived())
-            return ECANCELED;
-        return grownByAnother(written) ? WrittenIntoMeanwhile : 0;
-    });
+    unsigned long long changedAt = 0;
+    const int error = writeBlocks(kept, lease, changedAt);
     if (error == 0 || error == ECANCELED)
         return;
     if (error == WrittenIntoMeanwhile) {
         // What the other program wrote stays: nothing is put over it.
         writtenIntoMeanwhile_ = true;
+        return;
+    }
+    if (error == ChangedAhead) {
+        keepTheChangeAhead(kept, changedAt);
         return;
     }
     if (putBackKeptOriginal(kept.fd(), target_.fd, kept_) == 0)
@@ -155,6 +196,63 @@ void InPlaceWrite::overwrite(FileBeside& kept, const WriteLease& lease) {
         keepCopyNamed(kept);
     errno = error;
     fail("cannot write " + target_.path);
+}
+
+// The new contents go over the file a block at a time, and each block of the file is first
+// compared with the file as it was (its copy): another program that changed the file where
+// the write has not reached yet (a record edited in place ahead of it) is seen before its
+// change is written over. After each block, another program that came to write the file, or
+// wrote past its end, stops the write. 0, or what stopped it (`changedAt` the block where a
+// change ahead was seen).
+int InPlaceWrite::writeBlocks(const FileBeside& kept, const WriteLease& lease,
+                              unsigned long long& changedAt) {
+    unsigned long long at = 0;
+    std::string there, asItWas;
+    const int error = readEachBlock(contents_.fd, [&](std::string_view block) {
+        const size_t length = block.size();
+        const size_t wasThere = static_cast<size_t>(
+            std::min<unsigned long long>(length, kept_.oldSize > at ? kept_.oldSize - at : 0));
+        if (readAt(target_.fd, at, length, there) != 0 ||
+            readAt(kept.fd(), at, wasThere, asItWas) != 0 || there != asItWas) {
+            changedAt = at;
+            return ChangedAhead;
+        }
+        if (const int failed = writeAllAt(target_.fd, block, at); failed != 0)
+            return failed;
+        if (at == 0)
+            reachedWriteStage(WriteStage::PartWrittenInPlace);
+        at += length;
+        if (lease.writerArrived())
+            return ECANCELED;
+        return grownByAnother(at) ? WrittenIntoMeanwhile : 0;
+    });
+    if (error != 0)
+        return error;
+    if (ftruncate(target_.fd, static_cast<off_t>(at)) != 0 || fsync(target_.fd) != 0)
+        return errno;
+    return 0;
+}
+
+// Another program changed the file ahead of the write: the blocks written are put back as
+// they were, and the file holds that program's change over the file as it was. Where the
+// write had gone past the file's old end, some of it would stay in the middle: the file is
+// left as the two made it, and the copy handed over.
+void InPlaceWrite::keepTheChangeAhead(FileBeside& kept, unsigned long long changedAt) {
+    if (changedAt > kept_.oldSize || !holdsNewContentsUpTo(changedAt)) {
+        handOverAfterMixedWrite(kept);
+        return;
+    }
+    int error = 0;
+    if (changedAt > 0)
+        error = copyRangeOver(kept.fd(), target_.fd, changedAt);
+    if (error != 0) {
+        keepCopyNamed(kept);
+        errno = error;
+        fail("cannot write " + target_.path);
+        return;
+    }
+    removeKeptCopy(kept);
+    failChanged();
 }
 
 // The copy could not be put back: it stays, sealed, for the next reading to put back.

@@ -61,6 +61,9 @@ private:
     bool holdsTheNewContents(int fd) const;
     bool keepOriginal(FileBeside& kept);
     void overwrite(FileBeside& kept, const WriteLease& lease);
+    int writeBlocks(const FileBeside& kept, const WriteLease& lease, unsigned long long& changedAt);
+    void keepTheChangeAhead(FileBeside& kept, unsigned long long changedAt);
+    bool holdsNewContentsUpTo(unsigned long long length) const;
     void giveWayToWriter(FileBeside& kept, const WriteLease& lease);
     void handOverAfterMixedWrite(FileBeside& kept);
     bool mark(const FileBeside& kept);

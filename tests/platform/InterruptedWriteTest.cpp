@@ -414,6 +414,35 @@ TEST_F(InterruptedWriteTest, ASaveWrittenIntoTheFileWhileItIsWrittenOverIsTold) 
     }
 }
 
+// A program that keeps the file open changes a record ahead of the write, where the write
+// has not reached yet (no lease can be had while it keeps it open): the write sees it before
+// it writes that block, puts back what it wrote, and fails as changed; the file is the
+// program's change over the file as it was, and nothing is left beside it.
+TEST_F(InterruptedWriteTest, AChangeAheadOfTheWriteIsSeenAndKept) {
+    makeList(true);
+    const int elsewhere = open(listPath.c_str(), O_RDONLY | O_CLOEXEC);
+    static const std::string change = "CHANGED IN PLACE";
+    WriteResult result;
+    {
+        StageHook hook(WriteStage::PartWrittenInPlace, [] {
+            const int fd = open(listPath.c_str(), O_WRONLY | O_CLOEXEC);
+            EXPECT_EQ(pwrite(fd, change.data(), change.size(), 150000),
+                      static_cast<ssize_t>(change.size()));
+            close(fd);
+        });
+        result = writeFileAtomically(listPath, sorted);
+    }
+    close(elsewhere);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.changed);
+    EXPECT_FALSE(result.writtenInto);
+    std::string expected = original;
+    expected.replace(150000, change.size(), change);
+    EXPECT_EQ(readFileBytes(listPath), expected);
+    EXPECT_EQ(readFileBytes(path("other.txt")), expected);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"list.txt", "other.txt"}));
+}
+
 namespace {
 
 pid_t otherProgram = -1;
