@@ -856,8 +856,9 @@ TEST(UnattendedRun, WorkbooksThatCannotBeReadAreRefusedInOneReadableLine) {
         EXPECT_NE(o.err.find(c.says), std::string::npos) << c.name << ": " << o.err;
         EXPECT_EQ(linesOf(o.err).size(), 1u) << o.err;
         expectReadable(o.err);
-        if (c.name != "folder.xls")
+        if (c.name != "folder.xls") {
             EXPECT_EQ(readAll(list), c.bytes) << c.name;
+        }
     }
 }
 
