@@ -21,6 +21,9 @@ namespace {
 
 const char* const ProgramVersion = "6.2.4";
 const char* const RatesDate = "4/1/03";
+const char* const NoDisplayMessage =
+    "Quillan's window needs a display, and there is none here. To sort a mailing list "
+    "without one, start Quillan with the list and NOSTOP: quillan LIST NOSTOP";
 // How often an Exit held under a box looks whether the box has been answered.
 constexpr int HeldLeaveCheckMs = 100;
 
@@ -344,6 +347,8 @@ void Program::endProgram(int exitStatus) {
 }
 
 bool Program::RunStartUp() {
+    if (!hasSomeoneToWaitFor())
+        return false;
     ctx_.dataFolder = ctx_.paths.dataFolder;
     ctx_.flags.dataMissing = false;
     try {
@@ -366,6 +371,17 @@ bool Program::RunStartUp() {
     else
         sortOneList();
     return true;
+}
+
+// Without a display nobody can use the main window, which would wait for a person for ever:
+// the run ends at once and says how to sort without one. A run that ends by itself (NOSTOP,
+// DUZIZ) needs nobody and goes ahead.
+bool Program::hasSomeoneToWaitFor() {
+    if (ctx_.runMode != RunMode::Attended || ctx_.platform.ui.hasDisplay())
+        return true;
+    ctx_.message(BeepKind::Hand, MessageKind::Error, MessageButtons::Ok, NoDisplayMessage);
+    endProgram(exitCode(ExitStatus::ProgramFailure));
+    return false;
 }
 
 int Program::run() {

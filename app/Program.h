@@ -88,6 +88,9 @@ public:
     void askToStopWork();
 
 private:
+    // False, after saying so and ending the program, when the run would wait for a person who
+    // cannot see its windows.
+    bool hasSomeoneToWaitFor();
     void bindCommands();
     void bindSettingsCommands();
     void bindPostalListCommands();
