@@ -69,11 +69,17 @@ Program::Program(AppContext& ctx)
     bindCommands();
     ctx_.platform.ui.afterAnswer = [this](int stillWaiting) { heldBoxAnswered(stillWaiting); };
     ctx_.platform.ui.beforeAsking = [this] { takeUpAnsweredLeaveRequest(); };
+    // Once a stop is asked for (Yes to the question, or a caught signal), the command asks
+    // nothing more: it ends at once where nothing is being written.
+    ctx_.platform.ui.passOverDialogs = [this] {
+        return work_ != Work::None && platform::interruptionRequested();
+    };
 }
 
 Program::~Program() {
     ctx_.platform.ui.afterAnswer = nullptr;
     ctx_.platform.ui.beforeAsking = nullptr;
+    ctx_.platform.ui.passOverDialogs = nullptr;
     ctx_.setNotices(noticesBefore_);
 }
 
