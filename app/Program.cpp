@@ -353,8 +353,6 @@ void Program::endProgram(int exitStatus) {
 }
 
 bool Program::RunStartUp() {
-    if (!hasSomeoneToWaitFor())
-        return false;
     ctx_.dataFolder = ctx_.paths.dataFolder;
     ctx_.flags.dataMissing = false;
     try {
@@ -391,7 +389,8 @@ bool Program::hasSomeoneToWaitFor() {
 }
 
 int Program::run() {
-    RunStartUp();
+    if (hasSomeoneToWaitFor())
+        RunStartUp();
     return ctx_.platform.ui.run();
 }
 

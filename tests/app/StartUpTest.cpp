@@ -193,9 +193,8 @@ TEST(StartUp, WithoutADisplayOnlyARunThatEndsByItselfGoesAhead) {
          std::vector<std::vector<std::string>>{{}, {"list.txt"}, {"list.txt", "OTHER"}}) {
         Started s(parameters, false);
         s.env.ui.setHasDisplay(false);
-        EXPECT_FALSE(s.program.RunStartUp());
+        EXPECT_EQ(s.program.run(), 1);
         EXPECT_TRUE(s.env.ui.quitting());
-        EXPECT_EQ(s.env.ui.exitStatus(), 1);
         ASSERT_EQ(s.env.ui.messages().size(), 1u);
         EXPECT_NE(s.env.ui.messages()[0].text.find("needs a display"), std::string::npos);
         EXPECT_NE(s.env.ui.messages()[0].text.find("quillan LIST NOSTOP"), std::string::npos);
@@ -206,11 +205,11 @@ TEST(StartUp, WithoutADisplayOnlyARunThatEndsByItselfGoesAhead) {
     }
     Started sort({"list.txt", "nostop"}, false);
     sort.env.ui.setHasDisplay(false);
-    EXPECT_TRUE(sort.program.RunStartUp());
+    EXPECT_EQ(sort.program.run(), 2) << "the list was looked for, and it is not there";
     EXPECT_EQ(sort.sortRuns(), 1);
     Started wizard({"list.txt", "DUZIZ"}, false);
     wizard.env.ui.setHasDisplay(false);
-    EXPECT_TRUE(wizard.program.RunStartUp());
+    EXPECT_EQ(wizard.program.run(), 4) << "the wizard came, and nobody went on";
     EXPECT_EQ(wizard.wizardRuns(), 1);
 
     const CommandLine options = readCommandLine({"L", "--program-dir", "/p", "NOSTOP"});
