@@ -5,6 +5,7 @@
 #include "listio/FieldChecks.h"
 #include "listio/FieldGuess.h"
 #include "listio/ListFormat.h"
+#include "listio/OwnOutputTexts.h"
 
 namespace quillan {
 
@@ -70,6 +71,8 @@ long IdentifyFields(ListOpening& opening, ListSource& source, long n, int fieldC
     for (const auto& name : names)
         upperNames.push_back(upperAscii(name));
     applyFieldKeywords(roles, upperNames);
+    if (opening.format().namesInFirstRow)
+        keepOutputFieldsOfOwnTexts(roles, source, names, n);
     if (roles.zipColumn == -1)
         guessFieldsFromContent(roles, firstRecords(source, fieldCount, opening.format()),
                                fieldCount);

@@ -58,6 +58,7 @@ ListFormat textFormat(const char* name, std::optional<platform::FileFilter> filt
     f.delimiter = delimiter;
     f.closingDelimiter = delimiter == '|';
     f.headerLine = headerLine;
+    f.namesInFirstRow = true;
     f.open = OpenTextList;
     f.reopen = reopenText;
     f.writer = writerOf<WriteTextList>;
@@ -76,6 +77,7 @@ ListFormat accessFormat() {
 
 ListFormat excelFormat() {
     ListFormat f{.name = KindExcel, .extensions = {".XLS"}, .filter = {{"Excel", {"*.XLS"}}}};
+    f.namesInFirstRow = true;
     f.partName = "sheet";
     f.open = OpenExcelList;
     f.writer = writerOf<WriteExcelList>;

@@ -237,3 +237,63 @@ TEST(HeadingRow, AHeadingRowNamesTheFieldsAndIsNoRecord) {
             EXPECT_EQ(written[1][5].substr(0, 4), "SORT");
         }
 }
+
+// A field named for the sort information by a heading row takes it only while it holds
+// nothing but what a sort wrote there: a field of the customer's data keeps it, even when
+// only a record far down the list holds any.
+TEST(HeadingRow, AFieldOfTheCustomersDataIsNeverNamedForTheSort) {
+    {
+        SCOPED_TRACE("an ORDER field of order states: no field for the sort");
+        WriterFixture f;
+        std::vector<Row> rows = customers();
+        rows.insert(rows.begin(), Row{"NAME", "ADDRESS", "CITY", "ST", "ZIP", "ORDER"});
+        const std::string path = writeList(f, Kind::Workbook, rows);
+        const std::string before = platform::readFileBytes(path).value();
+        WriterFixture g({path, "NOSTOP"});
+        EXPECT_EQ(g.open(path, 0), "");
+        EXPECT_EQ(g.messageTexts(), std::vector<std::string>{UnsortedTheSortField});
+        EXPECT_EQ(platform::readFileBytes(path).value(), before);
+    }
+    {
+        SCOPED_TRACE("a TRAY field holding one customer's note, under a SORT field");
+        WriterFixture f;
+        std::vector<Row> rows = {{"NAME", "ZIP", "SORT", "TRAY", "PKG"}};
+        for (const char* zip : {"75201", "77001", "75201", "75301", "75201"})
+            rows.push_back({"ANN", zip, "", "", "00007"});
+        rows.back()[3] = "CALL FIRST";
+        const std::string path = writeList(f, Kind::Workbook, rows);
+        WriterFixture g({path, "NOSTOP"});
+        if (readUnattended(g, path)) {
+            EXPECT_EQ(g.reading.list.state.trayColumn, -1);
+            EXPECT_EQ(g.reading.list.state.packageColumn, 4);
+            EXPECT_FALSE(sortAndWriteBack(g).failed);
+            const std::vector<Row> written = sheetTexts(path);
+            for (size_t r = 0; r < rows.size(); ++r)
+                EXPECT_EQ(written[r][3], rows[r][3]) << "row " << r;
+            EXPECT_EQ(written[1][2].substr(0, 4), "SORT");
+            EXPECT_NE(written[1][4], "00007");
+        }
+    }
+    {
+        SCOPED_TRACE("a merge list's OEL field of notes: the endorsement line goes after it");
+        WriterFixture f;
+        const std::string path =
+            f.write("list.txt", crlf({"NAME,ZIP,TRAY,OEL", "ANN,75201,00003,", "BO,77001,,",
+                                      "CY,75201,00003,", "DI,75301,,CALL FIRST"}));
+        WriterFixture g({path, "NOSTOP"});
+        if (readUnattended(g, path)) {
+            EXPECT_EQ(g.reading.list.state.trayColumn, 2);
+            EXPECT_EQ(g.reading.list.state.endorsementColumn, -1);
+            const std::vector<std::string> was = g.fileLines(path);
+            EXPECT_FALSE(sortAndWriteBack(g).failed);
+            const std::vector<std::string> written = g.fileLines(path);
+            ASSERT_EQ(written.size(), 5u);
+            EXPECT_EQ(written[0], "NAME,ZIP,TRAY,OEL,package,endorsement");
+            EXPECT_EQ(std::count_if(written.begin(), written.end(),
+                                    [](const std::string& line) {
+                                        return line.rfind("DI,75301,\"00002\",CALL FIRST,", 0) == 0;
+                                    }),
+                      1);
+        }
+    }
+}
