@@ -238,6 +238,44 @@ TEST(HeadingRow, AHeadingRowNamesTheFieldsAndIsNoRecord) {
         }
 }
 
+// The field dialog opens a list with a heading on its names, as the field list before record
+// 1, and one whose first row holds a customer on that customer, as record 1.
+TEST(HeadingRow, TheFieldDialogShowsAHeadingAsTheFieldListAndAFirstCustomerAsRecordOne) {
+    for (Kind kind : {Kind::Workbook, Kind::Tab, Kind::Bar})
+        for (bool heading : {true, false}) {
+            SCOPED_TRACE(std::string(nameOf(kind)) + (heading ? " with" : " without") +
+                         " a heading");
+            WriterFixture f;
+            f.setLine(&SettingsLists::prefsList, 2, "1");
+            std::vector<Row> rows = customers();
+            if (heading)
+                rows.insert(rows.begin(), Row{"NAME", "ADDRESS", "CITY", "ST", "ZIP", "NOTE"});
+            const std::string path = writeList(f, kind, rows);
+            std::vector<std::string> seen;
+            f.ui().whenShown("VerifyDlog", [&seen](platform::Form& form) {
+                auto show = [&] {
+                    seen.push_back(form.control("CurrentRecordLabel").caption() + ":" +
+                                   form.control("zip").items().at(0) + ":" +
+                                   (form.control("prevbtn").enabled() ? "prev" : "-"));
+                };
+                show();
+                form.control("nextbtn").userClick();
+                show();
+                form.control("prevbtn").userClick();
+                show();
+                form.control("OKBtn").userClick();
+            });
+            ASSERT_EQ(f.open(path), path);
+            EXPECT_EQ(f.reading.mailing.recordCount(), 4);
+            const std::vector<std::string> expected =
+                heading ? std::vector<std::string>{"Field List:NAME:-", "Record 1:ANN LEE:prev",
+                                                   "Field List:NAME:-"}
+                        : std::vector<std::string>{"Record 1:ANN LEE:-", "Record 2:BO DIAZ:prev",
+                                                   "Record 1:ANN LEE:-"};
+            EXPECT_EQ(seen, expected);
+        }
+}
+
 // A field named for the sort information by a heading row takes it only while it holds
 // nothing but what a sort wrote there: a field of the customer's data keeps it, even when
 // only a record far down the list holds any.
