@@ -48,14 +48,26 @@ bool holdsZipCode(const std::vector<Row>& rows, int fieldCount) {
     return false;
 }
 
+// Only digits, and a decimal point: an amount or a count, which a heading may name by a number
+// as well ("2024").
+bool isNumber(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789.") == std::string::npos;
+}
+
+// A cell beginning with a digit where each row under it has one, and not only numbers there:
+// a house number over house numbers.
 bool looksLikeTheRowsUnder(const std::vector<Row>& rows) {
-    if (rows.size() < 2)
+    const std::vector<Row> under(rows.begin() + 1, rows.end());
+    if (under.empty())
         return false;
     for (size_t column = 0; column < rows.front().size(); ++column) {
-        auto digitFirst = [column](const Row& row) {
-            return beginsWithDigit(cell(row, static_cast<int>(column)));
-        };
-        if (std::all_of(rows.begin(), rows.end(), digitFirst))
+        const int c = static_cast<int>(column);
+        const bool digitsFirst = std::all_of(under.begin(), under.end(), [c](const Row& row) {
+            return beginsWithDigit(cell(row, c));
+        });
+        const bool numbersOnly = std::all_of(
+            under.begin(), under.end(), [c](const Row& row) { return isNumber(cell(row, c)); });
+        if (digitsFirst && !numbersOnly && beginsWithDigit(cell(rows.front(), c)))
             return true;
     }
     return false;

@@ -12,8 +12,9 @@ namespace quillan {
 //
 // The first row is a record when the field taken for the ZIP (the one its names would
 // give, or the one the records under it show) holds a ZIP code in it, or when its cells look
-// like the records under them: it begins with a digit in a field where each of them does
-// (the ZIP, a house number), which a name never does. Otherwise it is a heading when the
+// like the records under them: it begins with a digit in a field where each of them does and
+// not all of them are plain numbers (a house number), which a name never does (a number may
+// name a column of amounts, "2024"). Otherwise it is a heading when the
 // list's kind says its first line names the fields (a bar or merge list), or when it names
 // one: a cell that says "zip" or is the name of a field role ("CITY", "ORDER").
 //

@@ -137,6 +137,18 @@ TEST(HeadingRow, AFirstRowIsAHeadingOnlyWhenItNamesAFieldAndHoldsNoCustomer) {
                                      {"00001", "00001", "SORT000002", "CY", "75201"},
                                      {"00002", "00002", "SORT000003", "BO", "77001"}},
                                     5, false));
+    // Numbers may name columns of amounts; a customer's amounts are numbers too, and their
+    // address tells them.
+    const std::vector<Row> gifts = {{"ANN LEE", "1 MAIN ST", "75201", "25", "10.50"},
+                                    {"BO DIAZ", "2 ELM ST", "77001-1234", "100", "0"},
+                                    {"CY ROSS", "3 OAK ST", "75201", "5", "20"}};
+    auto overGifts = [&](const Row& first) {
+        std::vector<Row> rows{first};
+        rows.insert(rows.end(), gifts.begin(), gifts.end());
+        return firstRowNamesFields(rows, 5, false);
+    };
+    EXPECT_TRUE(overGifts({"NAME", "ADDRESS", "ZIP", "2024", "2025"}));
+    EXPECT_FALSE(overGifts({"DI LOPEZ", "4 PINE ST", "Zip", "2024", "15"}));
     // A heading with nothing under it.
     EXPECT_TRUE(firstRowNamesFields({{"NAME", "ZIP"}}, 2, false));
 }
