@@ -63,6 +63,12 @@ void SortCommands::sortOneList() {
 // The command owns what it reads, its list and its mailing, from here to its end.
 ExitStatus SortCommands::sortList() {
     ListReading reading = readList(ListPurpose::Sort);
+    // What was read of the list before the stop is no mailing: the stop is told of as one
+    // during the sort is.
+    if (reading.outcome == ReadOutcome::Stopped) {
+        tellCancelled();
+        return ExitStatus::Cancelled;
+    }
     // A stop asked for at a dialog of the reading left the dialogs still to come, and the
     // records, alone: the person has just said to stop, and nothing is left to tell them.
     if (reading.outcome != ReadOutcome::Read && platform::interruptionRequested())
@@ -154,10 +160,14 @@ void SortCommands::summarize(const std::string& path, const SortedMailing& maili
 bool SortCommands::stoppedFromOutside() {
     if (!platform::interruptionRequested())
         return false;
+    tellCancelled();
+    return true;
+}
+
+void SortCommands::tellCancelled() {
     ctx_.platform.ui.setBusyCursor(false);
     ctx_.message(BeepKind::Asterisk, MessageKind::Information, MessageButtons::Ok,
                  "The sort was cancelled. Your list was left unchanged.");
-    return true;
 }
 
 // The presort's last caption would otherwise stand over the printing.

@@ -64,6 +64,7 @@ private:
     void runWizard();
     int showPage(int page, int lastResult);
     bool stoppedFromOutside();
+    void tellCancelled();
     void showPrintingPicture();
     ExitStatus refuseUnsavedResult(const FileError& e, const std::string& outcome);
     bool askToSortTooSmallMailing();

@@ -3,6 +3,7 @@
 // how every command ends (tables at their seed, the program ended by a command-line run).
 
 #include "app/Program.h"
+#include "app/ProgressPicture.h"
 #include "app/WriteBack.h"
 #include "core/MailingMinimums.h"
 #include "listio/ListPaths.h"
@@ -19,6 +20,7 @@
 #include <map>
 #include <sstream>
 #include <sys/resource.h>
+#include <utility>
 
 using namespace quillan;
 using namespace platform;
@@ -1109,4 +1111,115 @@ TEST(WhileASortWorks, YesUnderADialogOfTheSortEndsItThere) {
             EXPECT_EQ(s.ui().exitStatus(), 4);
             platform::setInterruptionRequested(false);
         }
+}
+
+namespace {
+
+// The main window's picture, which does `then` once, the first time it shows `trays` trays
+// while the list is read: under that step's pause, where the window's message loop lets a
+// click or a caught signal in.
+class PictureReadingUnder : public ProgressPicture {
+public:
+    PictureReadingUnder(SortRun& s, int trays, std::function<void()> then)
+        : ProgressPicture(s.ui(), s.program.mainWindow().form()), ctx_(s.ctx()),
+          before_(s.ctx().progress()), trays_(trays), then_(std::move(then)) {
+        ctx_.setProgress(*this);
+    }
+    ~PictureReadingUnder() override { ctx_.setProgress(before_); }
+    void showCaption(Caption caption, const std::string& text) override {
+        ProgressPicture::showCaption(caption, text);
+        if (caption == Caption::Top)
+            reading_ = text == "Reading";
+    }
+    void showIcons(int trays) override {
+        ProgressPicture::showIcons(trays);
+        if (reading_ && trays == trays_ && then_)
+            std::exchange(then_, nullptr)();
+    }
+
+private:
+    AppContext& ctx_;
+    ProgressSink& before_;
+    int trays_;
+    bool reading_ = false;
+    std::function<void()> then_;
+};
+
+// Periodicals at in-county rates, the mailer in Dallas County, Texas.
+void claimInCountyRates(SortRun& s) {
+    s.mailType(1, "5");
+    s.ctx().lists.periodicalList[4] = "t";
+    s.ctx().lists.periodicalList[5] = "DALLAS";
+    s.ctx().saveList(s.ctx().lists.periodicalList, "per.dat");
+    s.ctx().lists.mailerList[2] = "TX";
+    s.ctx().saveList(s.ctx().lists.mailerList, "mailer.dat");
+}
+
+// A merge list of 12,000 pieces, half of them in the mailer's county: read to its end under
+// in-county rates, it brings the question whether to claim them anyway.
+std::string inCountyMailing(SortRun& s) {
+    std::string bytes = "NAME,ZIP,STATE,COUNTY\r\n";
+    for (int i = 0; i < 12000; ++i)
+        bytes +=
+            "P" + std::to_string(i) + ",75201-1234,TX," + (i % 2 ? "DALLAS" : "COLLIN") + "\r\n";
+    const std::string path = s.env.folder() + "mailing.txt";
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+const char* const InCountyQuestion =
+    "For in-county rates, you must have fewer than 10000 total pcs, or, more than half of the "
+    "pcs must be incounty. This mailing appears not to qualify. Do you want to use incounty "
+    "rates anyway?";
+
+} // namespace
+
+// Yes to the question while the list is read (Exit or the close under the reading picture),
+// or a termination signal caught then in an unattended run, ends the reading at its next
+// record: the in-county question the whole list would bring is not asked, what was read is
+// neither sorted nor printed nor written, the list stays as it was, and the sort ends as
+// cancelled with status 4. Read to its end, the same list asks the question.
+TEST(WhileASortWorks, AStopWhileTheListIsReadAsksNothingMoreAndSortsNothing) {
+    enum class Stop { Exit, Close, Signal, None };
+    for (Stop stop : {Stop::Exit, Stop::Close, Stop::Signal, Stop::None}) {
+        SCOPED_TRACE(static_cast<int>(stop));
+        SortRun probe;
+        const std::string path = inCountyMailing(probe);
+        const std::string before = platform::readFileBytes(path).value();
+        SortRun s(stop == Stop::Signal ? std::vector<std::string>{path, "NOSTOP"}
+                                       : std::vector<std::string>{});
+        claimInCountyRates(s);
+        s.keepEarlierSort();
+        PictureReadingUnder picture(s, 3, [&] {
+            if (stop == Stop::Signal)
+                platform::setInterruptionRequested(true);
+            else if (stop != Stop::None)
+                askToLeave(s.program, stop == Stop::Exit ? Leave::Exit : Leave::Close);
+        });
+        if (stop == Stop::Signal) {
+            ASSERT_TRUE(s.program.RunStartUp());
+        } else {
+            s.ui().answerNextMessage(stop == Stop::None ? ModalResult::Ok : ModalResult::Yes);
+            s.ui().pressWhenShown("PrintSelectDlog", "CancelBtn");
+            s.sort(path);
+        }
+        platform::setInterruptionRequested(false);
+        const std::vector<std::string> told = texts(s.ui().messages());
+        if (stop == Stop::None) {
+            EXPECT_EQ(told, std::vector<std::string>{InCountyQuestion});
+            EXPECT_EQ(s.calls, std::vector<std::string>{"writer after sort"});
+            EXPECT_NE(s.sortResult(), SortRun::EarlierSort);
+            continue;
+        }
+        std::vector<std::string> expected = {SortCancelled};
+        if (stop != Stop::Signal)
+            expected.insert(expected.begin(), StopQuestion);
+        EXPECT_EQ(told, expected);
+        EXPECT_TRUE(s.calls.empty()) << "nothing printed, nothing written";
+        EXPECT_EQ(s.sortResult(), SortRun::EarlierSort);
+        EXPECT_EQ(platform::readFileBytes(path).value(), before);
+        EXPECT_TRUE(s.summaries.empty());
+        s.expectEnded();
+        EXPECT_EQ(s.ui().exitStatus(), 4);
+    }
 }
