@@ -100,22 +100,44 @@ bool keepsDigits(const Variant& v) {
     return v.type() == Variant::Type::Decimal || v.type() == Variant::Type::Currency;
 }
 
+bool isDecimal(const Variant& v) {
+    return v.type() == Variant::Type::Decimal;
+}
+
+[[noreturn]] void divisionByZero() {
+    throw SqlError(ErrorNumber::InvalidOperation, {}, "Division by zero.");
+}
+
+// A quotient with a Decimal value is a Decimal, by the digits: never rounded through a
+// double, refused when it does not fit.
+Variant exactQuotient(const DecimalNumber& x, const DecimalNumber& y) {
+    if (y.isZero())
+        divisionByZero();
+    std::optional<DecimalNumber> result = DecimalNumber::quotient(x, y);
+    if (!result)
+        throw SqlError(ErrorNumber::NumericOverflow, {},
+                       "The quotient has more than 38 digits before the point.");
+    return Variant::decimal(result->text());
+}
+
 // A sum, difference or product with a Decimal or Currency value, of whole numbers, Currency
 // and Decimal values, by their digits (Currency when no Decimal takes part and the result
-// has its places); none when a double has to do.
+// has its places), and a quotient with a Decimal value; none when a double has to do.
 std::optional<Variant> exactArithmetic(const std::string& op, const Variant& a, const Variant& b) {
-    if (op == "/" || !(keepsDigits(a) || keepsDigits(b)))
+    bool decimal = isDecimal(a) || isDecimal(b);
+    if (op == "/" ? !decimal : !(keepsDigits(a) || keepsDigits(b)))
         return std::nullopt;
     std::optional<DecimalNumber> x = DecimalNumber::of(a);
     std::optional<DecimalNumber> y = DecimalNumber::of(b);
     if (!x || !y)
         return std::nullopt;
+    if (op == "/")
+        return exactQuotient(*x, *y);
     std::optional<DecimalNumber> result =
         op == "*" ? DecimalNumber::product(*x, *y)
                   : DecimalNumber::sum(*x, op == "-" ? y->negated() : *y);
     if (!result)
         return std::nullopt;
-    bool decimal = a.type() == Variant::Type::Decimal || b.type() == Variant::Type::Decimal;
     if (!decimal)
         if (std::optional<std::int64_t> units = result->tenThousandths())
             return Variant::currency(*units);
@@ -133,7 +155,7 @@ Variant arithmetic(const std::string& op, const Variant& a, const Variant& b) {
     double y = numberOf(b);
     if (op == "/") {
         if (y == 0)
-            throw SqlError(ErrorNumber::InvalidOperation, {}, "Division by zero.");
+            divisionByZero();
         return Variant::real(x / y);
     }
     double result = op == "+" ? x + y : (op == "-" ? x - y : x * y);

@@ -28,11 +28,15 @@ std::string asUtf8(const std::string& typed) {
     return isUtf8(typed) ? typed : windows1252ToUtf8(typed);
 }
 
+int report(Status status, const Error& error) {
+    std::fprintf(stderr, "mdbsql: %u %s\n", errorNumber(status), error.description.c_str());
+    return 1;
+}
+
 int report(const DBEngine& engine, Status status) {
     Error error;
     engine.errors()->item(0, error);
-    std::fprintf(stderr, "mdbsql: %u %s\n", errorNumber(status), error.description.c_str());
-    return 1;
+    return report(status, error);
 }
 
 } // namespace
@@ -62,7 +66,14 @@ int main(int argc, char** argv) {
     std::shared_ptr<Recordset> records;
     Status status = database->openRecordset(statement, Recordset::readOnly, records);
     if (errorNumber(status) == static_cast<std::uint16_t>(ErrorNumber::InvalidOperation)) {
-        if (Status executed = database->execute(statement); failed(executed))
+        // The same number tells an action query from a select that failed as it ran (a
+        // division by zero): a select that cannot be executed reports its own failure.
+        Error refused;
+        engine.errors()->item(0, refused);
+        Status executed = database->execute(statement);
+        if (errorNumber(executed) == static_cast<std::uint16_t>(ErrorNumber::CannotExecuteSelect))
+            return report(status, refused);
+        if (failed(executed))
             return report(engine, executed);
         if (Status closed = database->close(); failed(closed))
             return report(engine, closed);
