@@ -694,6 +694,17 @@ TEST_F(SqlTest, LinkedTablesAreFollowedToTheFileBesideTheLink) {
     EXPECT_NE(mdbExport(linkee, "Table1").find("\"ciao bello!\""), std::string::npos)
         << "the change goes into the file the table lives in";
     EXPECT_EQ(sha256(linked), sha256(corpusFile("ucanaccess/linked.mdb")));
+
+    // Named without a folder, the database is in the current one, and the link's file is
+    // found there in any case of its letters, as with the folder named.
+    std::filesystem::rename(linkee, scratch.path("LinKee1.MDB"));
+    for (const std::string& named : {"linked.mdb", "./linked.mdb"})
+        for (const std::string& tool :
+             {"mdbdump " + named + " Table1", "mdbsql " + named + " 'SELECT * FROM Table1'"})
+            EXPECT_EQ(runCommand("cd " + shellQuoted(scratch.path("")) + " && " +
+                                 QUILLAN_BUILD_DIR + "/" + tool + " 2>&1"),
+                      "ID,field1\n1,\"ciao bello!\"\n")
+                << tool;
 }
 
 // Statements typed in a UTF-8 terminal on a Jet4 table without indexes: Cyrillic, Polish
