@@ -170,10 +170,11 @@ TEST(AccessSessionTest, LongMessagesAreCutAfterAWholeWord) {
         std::string first = text.substr(0, text.find("\r\n"));
         EXPECT_EQ(first, whole.substr(0, whole.find(paths[1])) + "...")
             << "the second path whole or not at all";
-        if (first.size() < text.size())
+        if (first.size() < text.size()) {
             EXPECT_EQ(text.substr(first.size()),
                       "\r\nTorvane (DBE) Error " + std::to_string(native) + ".")
                 << "the next line whole or not at all";
+        }
     }
     EXPECT_GE(cases, 4u);
 }
