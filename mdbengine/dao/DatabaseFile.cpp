@@ -61,7 +61,7 @@ DatabaseFile::DatabaseFile(std::string path, OpenOptions options,
       workspace_(workspace ? std::move(workspace) : std::make_shared<Workspace>()) {
     // A file opened inside transactions can go back to how it was opened.
     for (int level = 0; level < workspace_->transactionLevel(); ++level)
-        snapshots_.push_back(pages_->snapshot());
+        pages_->beginSavepoint();
 }
 
 // Nothing is written here: whatever was to land has been written by a flush that could
@@ -195,21 +195,33 @@ void DatabaseFile::settleIndexes() {
 
 void DatabaseFile::beginTransaction() {
     settleIndexes();
-    snapshots_.push_back(pages_->snapshot());
+    pages_->beginSavepoint();
 }
 
 void DatabaseFile::commitTransaction() {
-    if (!snapshots_.empty())
-        snapshots_.pop_back();
+    if (pages_->savepoints() > 0)
+        pages_->commitSavepoint();
 }
 
 void DatabaseFile::rollbackTransaction() {
-    if (snapshots_.empty())
+    if (pages_->savepoints() == 0)
         return;
-    pages_->restore(std::move(snapshots_.back()));
-    snapshots_.pop_back();
+    pages_->rollbackSavepoint();
     writers_.clear();
     ++rowsVersion_;
+}
+
+void DatabaseFile::beginStatement() {
+    beginTransaction();
+    ++statements_;
+}
+
+void DatabaseFile::endStatement(bool keep) {
+    --statements_;
+    if (keep)
+        commitTransaction();
+    else
+        rollbackTransaction();
 }
 
 // A write refused takes its changes with it, so that nothing of it lands later unasked (at

@@ -61,7 +61,7 @@ public:
     Status checkChangesAllowed(Errors& errors) const;
     file::TableWriter& writer(const file::TableDefinition& table);
     // Writes into the page cache the index pages the table writers keep decoded, so that the
-    // pages hold every change (before a transaction's snapshot, before the file is written,
+    // pages hold every change (before a transaction's savepoint, before the file is written,
     // before the pages are read by anyone else).
     void settleIndexes();
 
@@ -69,6 +69,11 @@ public:
     void beginTransaction();
     void commitTransaction();
     void rollbackTransaction();
+    // A statement's changes, kept or dropped together: within one, a change that fails takes
+    // the whole statement back, so a record's change needs no transaction of its own.
+    void beginStatement();
+    void endStatement(bool keep);
+    bool withinStatement() const { return statements_ > 0; }
     // Writes the changes, unless a transaction is open: the file is written anew beside the
     // original and renamed over it, so a failure (3043) leaves it as it was. The file must
     // still be the one read, up to the moment the new one takes its name (3197 when another
@@ -103,10 +108,10 @@ private:
     file::Catalog catalog_;
     std::map<std::uint32_t, std::shared_ptr<const file::TableDefinition>> tables_;
     std::map<std::uint32_t, std::unique_ptr<file::TableWriter>> writers_;
-    std::vector<file::PageStore::Snapshot> snapshots_;
     // Weak, so that two files linked to each other do not keep each other open.
     std::map<std::string, std::weak_ptr<DatabaseFile>> linked_;
     std::uint64_t rowsVersion_ = 0;
+    int statements_ = 0;
 };
 
 } // namespace mdbengine

@@ -698,7 +698,7 @@ TEST_F(SqlTest, LinkedTablesAreFollowedToTheFileBesideTheLink) {
     // Named without a folder, the database is in the current one, and the link's file is
     // found there in any case of its letters, as with the folder named.
     std::filesystem::rename(linkee, scratch.path("LinKee1.MDB"));
-    for (const std::string& named : {"linked.mdb", "./linked.mdb"})
+    for (const std::string named : {"linked.mdb", "./linked.mdb"})
         for (const std::string& tool :
              {"mdbdump " + named + " Table1", "mdbsql " + named + " 'SELECT * FROM Table1'"})
             EXPECT_EQ(runCommand("cd " + shellQuoted(scratch.path("")) + " && " +
