@@ -7,6 +7,8 @@
 #include "core/MailingMinimums.h"
 #include "listio/ListPaths.h"
 #include "platform/Interruption.h"
+#include "platform/fs/FileBytes.h"
+#include "tests/listio/ComponentListSupport.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <csignal>
@@ -512,6 +514,87 @@ TEST(SortOneList, UnattendedSummarySaysWhichFieldsOfAListWithoutAHeadingTookTheS
                                    " (5 rejected); sort information in " + path + " in " + fields +
                                    "; sort result in " + s.env.folder() + "qlPrint"});
         EXPECT_EQ(lines(path)[0], firstLine);
+    }
+}
+
+namespace {
+
+// A workbook of 500 customers in two ZIP codes: name, status and ZIP, under a heading row
+// when one is given. Its first customer's status is "Order"; the first ZIP has no +4 and the
+// next ones have theirs.
+std::string workbookList(SortRun& s, const std::vector<std::string>& heading) {
+    test::SheetRows rows;
+    if (!heading.empty())
+        rows.emplace_back(heading.begin(), heading.end());
+    for (int i = 1; i <= 500; ++i)
+        rows.push_back({"P" + std::to_string(i), std::string(i == 1 ? "Order" : "PAID"),
+                        i % 3 == 1 ? std::string("75201")
+                        : i % 2    ? "75202-1234"
+                                   : "75201-1234"});
+    const std::string path = s.env.folder() + "mailing.xls";
+    test::writeWorkbook(path, {{"List", rows}});
+    return path;
+}
+
+// How an unattended sort of a list ended: its exit status, its summary, and the lines of the
+// separate file it wrote.
+struct UnattendedSort {
+    int status = -1;
+    std::vector<std::string> summaries, separateFile;
+};
+
+// Sorts the list unattended, its sort information into the list or into the separate file.
+UnattendedSort sortUnattended(const std::string& path, bool intoList) {
+    SortRun s({path, "NOSTOP"});
+    s.ctx().lists.prefsList[2] = intoList ? "0" : "1";
+    s.ctx().saveList(s.ctx().lists.prefsList, "prefs.dat");
+    s.program.sortCommands().writeSortInformation = [&s](const SortInformationJob& job) {
+        return WriteBackSortInformation(s.ctx(), job);
+    };
+    EXPECT_TRUE(s.program.RunStartUp());
+    return {s.ui().exitStatus(), s.summaries, lines(s.ctx().separateFilePath())};
+}
+
+} // namespace
+
+// Unattended, a workbook keeps its first customer whatever a cell of it says: the separate
+// file has a line for every customer, and written back, with no field named for the sort, the
+// workbook is refused as the same one without the word is and stays as it was. Under a
+// heading row, a ZIP field of a name Quillan does not know is found from the records alone,
+// before and after the mailer sorts the sheet on the sort field.
+TEST(SortOneList, UnattendedWorkbooksKeepTheirFirstCustomerAndFindAnUnnamedZipInTheirRecords) {
+    SortRun probe;
+    const std::string plain = workbookList(probe, {});
+    UnattendedSort run = sortUnattended(plain, false);
+    EXPECT_EQ(run.status, 0);
+    ASSERT_EQ(run.summaries.size(), 1u);
+    EXPECT_EQ(run.summaries[0].rfind("Quillan sorted 500 pieces of " + plain + " (0 rejected)", 0),
+              0u)
+        << run.summaries[0];
+    EXPECT_EQ(run.separateFile.size(), 500u);
+
+    const std::string before = platform::readFileBytes(plain).value();
+    run = sortUnattended(plain, true);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.summaries.empty());
+    EXPECT_EQ(platform::readFileBytes(plain).value(), before);
+
+    const std::string headed =
+        workbookList(probe, {"NAME", "STATUS", "POSTCODE", "SORT", "TRAY", "PKG"});
+    for (int sort = 1; sort <= 2; ++sort) {
+        SCOPED_TRACE("sort " + std::to_string(sort));
+        run = sortUnattended(headed, true);
+        EXPECT_EQ(run.status, 0);
+        ASSERT_EQ(run.summaries.size(), 1u);
+        EXPECT_EQ(
+            run.summaries[0].rfind("Quillan sorted 500 pieces of " + headed + " (0 rejected)", 0),
+            0u)
+            << run.summaries[0];
+        const auto rows = test::sheetTexts(headed);
+        ASSERT_EQ(rows.size(), 501u);
+        EXPECT_EQ(rows[0][3], "SORT");
+        EXPECT_EQ(rows[1][3].substr(0, 4), "SORT");
+        test::sortSheetOn(headed, 3);
     }
 }
 
