@@ -1,5 +1,6 @@
 #include "mdbengine/dao/DatabaseFile.h"
 
+#include "mdbengine/dao/OpenLock.h"
 #include "mdbengine/dao/Workspace.h"
 #include "mdbengine/pages/DatabaseHeader.h"
 #include "mdbengine/pages/FormatError.h"
@@ -37,6 +38,29 @@ Status missingFile(const std::string& path, Errors& errors) {
     return errors.fail(ErrorNumber::FileNotFound, path);
 }
 
+// The file held against everyone else while it is written over in place.
+class InPlaceLock {
+public:
+    InPlaceLock(bool inPlace, file::PageStore& pages, bool exclusiveOpen)
+        : fd_(inPlace ? pages.fd() : -1), exclusiveOpen_(exclusiveOpen),
+          held_(!inPlace || lockForWritingInPlace(fd_, exclusiveOpen)) {}
+    ~InPlaceLock() { release(); }
+    InPlaceLock(const InPlaceLock&) = delete;
+    InPlaceLock& operator=(const InPlaceLock&) = delete;
+    bool held() const { return held_; }
+    // Shared again, before the file read is given up for the one written.
+    void release() {
+        if (fd_ >= 0 && held_)
+            unlockAfterWritingInPlace(fd_, exclusiveOpen_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_;
+    bool exclusiveOpen_;
+    bool held_;
+};
+
 class Descriptor {
 public:
     explicit Descriptor(int fd) : fd_(fd) {}
@@ -68,10 +92,14 @@ DatabaseFile::DatabaseFile(std::string path, OpenOptions options,
 // tell its outcome, and what was refused must not land behind the caller's back.
 DatabaseFile::~DatabaseFile() = default;
 
+// The lock comes first: a write in place at work, or one that was stopped, changes what
+// the header and the size say.
 Status DatabaseFile::open(const std::string& path, const OpenOptions& options, Errors& errors,
                           std::shared_ptr<DatabaseFile>& file,
                           std::shared_ptr<Workspace> workspace) {
     file.reset();
+    if (!workspace)
+        workspace = std::make_shared<Workspace>();
     struct stat info {};
     if (path.empty())
         return errors.fail(ErrorNumber::FileNotFound, path);
@@ -83,7 +111,15 @@ Status DatabaseFile::open(const std::string& path, const OpenOptions& options, E
         return errors.fail(ErrorNumber::UnrecognisedFormat, path);
 
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0)
+    if (fd.get() < 0)
+        return errors.fail(ErrorNumber::UnrecognisedFormat, path);
+    std::vector<std::string> notices;
+    Status locked = lockForOpening(fd.get(), path, options.exclusive, errors, notices);
+    for (std::string& notice : notices)
+        workspace->tell(std::move(notice));
+    if (failed(locked))
+        return locked;
+    if (::fstat(fd.get(), &info) != 0)
         return errors.fail(ErrorNumber::UnrecognisedFormat, path);
     std::uint8_t first[signatureBytes] = {};
     if (::pread(fd.get(), first, sizeof first, 0) != static_cast<ssize_t>(sizeof first))
@@ -99,9 +135,6 @@ Status DatabaseFile::open(const std::string& path, const OpenOptions& options, E
     file::DatabaseHeader header(*format, headerPage);
     if (header.hasPassword() && !header.passwordMatches(options.password))
         return errors.fail(ErrorNumber::NotValidPassword);
-
-    if (::flock(fd.get(), (options.exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0)
-        return errors.fail(ErrorNumber::FileInUse, path);
 
     bool encoded = header.encodingKey() != 0;
     platform::FileStamp stamp = platform::stampOfOpenFile(fd.get());
@@ -250,6 +283,12 @@ Status DatabaseFile::writeFile(Errors& errors) {
     AtomicFileWriter writer(path_, AtomicFileWriter::Links::Follow, stamp_);
     if (writer.targetChanged())
         return errors.fail(ErrorNumber::ChangedByAnother, path_);
+    InPlaceLock inPlace(writer.ok() && writer.writesInPlace(), *pages_, options_.exclusive);
+    if (!inPlace.held())
+        return errors.fail(ErrorNumber::FileInUse, path_,
+                           "It is written over where it is (it has other names, or another "
+                           "owner), and other programs still read it: the changes were not "
+                           "written.");
     try {
         settleIndexes();
         pages_->writeAll([&](std::span<const std::uint8_t> bytes) {
@@ -260,6 +299,7 @@ Status DatabaseFile::writeFile(Errors& errors) {
         return errors.fail(ErrorNumber::UnrecognisedFormat, path_);
     }
     WriteResult result = writer.commit();
+    inPlace.release();
     if (result.changed)
         return errors.fail(ErrorNumber::ChangedByAnother, path_);
     if (!result.ok) {

@@ -30,9 +30,11 @@ struct OpenOptions {
 class DatabaseFile {
 public:
     // Checks the file before anything is read from it: it exists (3024; 3044 when its folder
-    // does not), is a readable regular file of whole pages with a known signature and
-    // version (3343), the password matches (3031) and no other handle holds it against the
-    // wanted mode (3045).
+    // does not), no other handle holds it against the wanted mode (3045; a write over it in
+    // place that is at work is waited for, OpenLock.h), a write that was stopped in it is put
+    // back (3343 when it cannot be; what was done is told through the workspace's notices),
+    // it is a readable regular file of whole pages with a known signature and version (3343)
+    // and the password matches (3031).
     static Status open(const std::string& path, const OpenOptions& options, Errors& errors,
                        std::shared_ptr<DatabaseFile>& file,
                        std::shared_ptr<Workspace> workspace = nullptr);
@@ -75,7 +77,9 @@ public:
     void endStatement(bool keep);
     bool withinStatement() const { return statements_ > 0; }
     // Writes the changes, unless a transaction is open: the file is written anew beside the
-    // original and renamed over it, so a failure (3043) leaves it as it was. The file must
+    // original and renamed over it, so a failure (3043) leaves it as it was. A file that is
+    // written over in place instead (it has other names, or another owner) is written once
+    // those who read it have closed it (3045 when they do not soon). The file must
     // still be the one read, up to the moment the new one takes its name (3197 when another
     // writer replaced it); a refused write drops the changes it was to write.
     Status flush(Errors& errors);

@@ -31,6 +31,8 @@ public:
     PageStore& operator=(const PageStore&) = delete;
 
     const JetFormat& format() const { return format_; }
+    // The open file read, for its locks.
+    int fd() const { return fd_; }
     std::uint32_t pageSize() const { return format_.pageSize; }
     // The file's pages and those added since.
     std::uint32_t pageCount() const { return pageCount_; }
