@@ -5,6 +5,7 @@
 #include "tests/mdbengine/DaoTestSupport.h"
 
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/KeptOriginal.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -136,6 +138,24 @@ TEST_F(StoppedWriteTest, AWriteKilledInPlaceIsPutBackByTheToolsNextOpen) {
         }
     EXPECT_EQ(runCommand(tool("mdbdump") + shellQuoted(other) + " Table1 2>&1"), dumped)
         << "said once: nothing is left to put back";
+
+    // A file under the copy's name that is no such copy (its seal fails): the database may
+    // be half written, and is not read; neither file is touched.
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    const std::string forged = platform::keptOriginalPath(path, info.st_ino);
+    std::ofstream(forged, std::ios::binary) << std::string(5000, 'x');
+    EXPECT_EQ(runCommand(tool("mdbdump") + shellQuoted(path) + " Table1 2>&1; echo status $?"),
+              "mdbdump: 3343 '" + path +
+                  "' is damaged, or is not a database file this engine can read. Beside it lies "
+                  "the file \"" +
+                  forged +
+                  "\", which has the name of the copy kept of a database while it is written "
+                  "over, but which is damaged: the database may have been left half written by "
+                  "a write that was stopped. Check that it is whole (put a copy you trust in its "
+                  "place if it is not), then move that file out of the folder.\nstatus 1\n");
+    EXPECT_EQ(sha256(path), before);
+    EXPECT_EQ(platform::readFileBytes(forged), std::string(5000, 'x'));
 }
 
 // Killed at random moments of its write over the file: whatever the moment, the next
