@@ -17,6 +17,7 @@ using Clock = std::chrono::steady_clock;
 // who read the file: longer than a write of the largest database takes.
 constexpr auto writeWait = std::chrono::seconds(30);
 constexpr auto readersWait = std::chrono::seconds(5);
+constexpr auto writeEnding = std::chrono::milliseconds(100);
 constexpr auto pause = std::chrono::milliseconds(10);
 
 // Another writer holds the file's write lock (platform/fs/FileBytes.h): it is writing it, or
@@ -33,6 +34,8 @@ bool writeAtWork(int fd) {
 Status lockForOpening(int fd, const std::string& path, bool exclusive, Errors& errors,
                       std::vector<std::string>& notices) {
     const Clock::time_point deadline = Clock::now() + writeWait;
+    // A writer lets the file's write lock go an instant before its hold on the file.
+    const Clock::time_point inUse = Clock::now() + writeEnding;
     for (;;) {
         if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) {
             if (!keptCopyMayLieBeside(path, fd))
@@ -46,7 +49,7 @@ Status lockForOpening(int fd, const std::string& path, bool exclusive, Errors& e
             if (!writeAtWork(fd))
                 return statusOk;
             ::flock(fd, LOCK_UN);
-        } else if (!writeAtWork(fd)) {
+        } else if (!writeAtWork(fd) && Clock::now() >= inUse) {
             return errors.fail(ErrorNumber::FileInUse, path);
         }
         if (Clock::now() >= deadline)

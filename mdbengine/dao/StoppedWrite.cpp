@@ -9,10 +9,12 @@
 
 namespace mdbengine {
 
+namespace fs = std::filesystem;
+
 namespace {
 
 std::string fileNameOf(const std::string& path) {
-    return std::filesystem::path(path).filename().string();
+    return fs::path(path).filename().string();
 }
 
 // "\"a.mdb\"", "\"a.mdb\" and \"b.mdb\"", "\"a.mdb\", \"b.mdb\" and \"c.mdb\"".
@@ -69,16 +71,36 @@ std::string leftAlone(const platform::InterruptedWrite::LeftCopy& left) {
            "version you want; otherwise you may delete it.";
 }
 
+// A write stopped before it named its copy leaves only the name by which it held the file
+// (`.NAME.held-INODE`, after whichever name of the file it wrote): another link of the file,
+// so that a file with one name has none.
+bool heldNameBeside(const std::string& path, const struct stat& info) {
+    if (info.st_nlink < 2)
+        return false;
+    const fs::path folder = fs::path(path).parent_path();
+    auto inode = static_cast<unsigned long long>(info.st_ino);
+    const std::string ending = fs::path(platform::heldNamePath((folder / "x").string(), inode))
+                                   .filename()
+                                   .string()
+                                   .substr(2);
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder.empty() ? fs::path(".") : folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > ending.size() && name.front() == '.' &&
+            name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
-// The name by which a write holds the file beside its copy is another link of it: a file
-// with one name has none.
 bool keptCopyMayLieBeside(const std::string& path, int fd) {
     struct stat info {};
     return ::fstat(fd, &info) == 0 &&
-           (info.st_nlink > 1 ||
-            !platform::keptOriginalCandidates(path, static_cast<unsigned long long>(info.st_ino))
-                 .empty());
+           (!platform::keptOriginalCandidates(path, static_cast<unsigned long long>(info.st_ino))
+                 .empty() ||
+            heldNameBeside(path, info));
 }
 
 Status putBackStoppedWrite(const std::string& path, Errors& errors,
