@@ -166,7 +166,7 @@ std::optional<FieldRoles> VerifyDialog::confirm(const FieldProposal& proposal) {
         return result != ModalResult::Ok || !proposal_.accepts ||
                proposal_.accepts(proposal_.roles);
     };
-    ModalResult result = form_.showModal();
+    ModalResult result = form_.showModalBeforeWork();
     form_.onCloseQuery = nullptr;
     ownSource_.reset();
     source_ = nullptr;

@@ -1037,3 +1037,76 @@ TEST(WhileASortWorks, StopAskedBeforePrintingPrintsAndWritesNothing) {
     EXPECT_EQ(s.ui().exitStatus(), 4);
     platform::setInterruptionRequested(false);
 }
+
+// Yes to the question asked under a page of the Sort Wizard, the dialog that finds the list,
+// the Sheet Selector or the field dialog ends the sort there: no page or dialog comes after
+// it, so nothing is typed into one and kept (a city on Mailer Information), the list is not
+// read, nothing more is said, and the program closes with status 4.
+TEST(WhileASortWorks, YesUnderADialogOfTheSortEndsItThere) {
+    const std::vector<std::string> dialogs = {"MailTypeDlog", "MlrInfoDlog", "PeriodicalDlog",
+                                              "PrefDlog",     "open",        "TableDlog",
+                                              "VerifyDlog"};
+    for (Leave how : {Leave::Exit, Leave::Close})
+        for (size_t under = 0; under < dialogs.size(); ++under) {
+            SCOPED_TRACE(std::string(how == Leave::Exit ? "Exit under " : "close under ") +
+                         dialogs[under]);
+            SortRun s;
+            s.mailType(1, "6"); // Periodicals: every page of the wizard comes
+            s.mailType(4, "1");
+            s.mailType(5, "3");
+            // Into a separate file: the field dialog asks for no sort field of the workbook.
+            s.ctx().lists.prefsList[2] = "1";
+            s.ctx().saveList(s.ctx().lists.prefsList, "prefs.dat");
+            const std::string book = s.env.folder() + "book.xls";
+            test::SheetRows rows = {{std::string("NAME"), std::string("ZIP")}};
+            for (int i = 0; i < 300; ++i)
+                rows.push_back({"P" + std::to_string(i), std::string("75201-1234")});
+            test::writeWorkbook(book, {{"Mailing", rows}, {"Other", {{std::string("x")}}}});
+            const std::string bookBefore = platform::readFileBytes(book).value();
+            const std::string mailer = s.ctx().dataFolder + "mailer.dat";
+            const std::string mailerBefore = platform::readFileBytes(mailer).value();
+            auto leaveIfUnder = [&](size_t dialog) {
+                if (dialog == under)
+                    askToLeaveUnderABox(s.program, how);
+            };
+            for (size_t page = 0; page < 4; ++page)
+                s.ui().whenShown(dialogs[page], [&, page](Form& form) {
+                    if (page == 1 && under < 1)
+                        form.control("MlrCity").userSetText("TYPED AFTER THE STOP");
+                    leaveIfUnder(page);
+                    form.control("nextBtn").userClick();
+                });
+            s.ui().chooseFile(book, [&] { leaveIfUnder(4); });
+            s.ui().whenShown("TableDlog", [&](Form& form) {
+                leaveIfUnder(5);
+                form.control("TablesGrid").userSetItemIndex(0);
+                form.control("TablesGrid").userDoubleClick();
+            });
+            s.ui().whenShown("VerifyDlog", [&](Form& form) {
+                leaveIfUnder(6);
+                form.control("OKBtn").userClick();
+            });
+            s.ui().answerNextMessage(ModalResult::Yes);
+            s.program.runSortWizard();
+
+            std::vector<std::string> came, expected;
+            for (const std::string& entry : s.ui().formLog())
+                if (entry.rfind("modal ", 0) == 0 || entry.rfind("open ", 0) == 0)
+                    came.push_back(entry);
+            for (size_t i = 0; i <= under; ++i)
+                expected.push_back(dialogs[i] == "open"
+                                       ? "open Find the mailing list you wish to sort"
+                                       : "modal " + dialogs[i]);
+            EXPECT_EQ(came, expected);
+            ASSERT_EQ(s.ui().messages().size(), 1u) << s.ui().messages().back().text;
+            EXPECT_NE(s.ui().messages()[0].text.find(". Stop the sort? The list will be left"),
+                      std::string::npos);
+            EXPECT_EQ(platform::readFileBytes(mailer).value(), mailerBefore);
+            EXPECT_EQ(platform::readFileBytes(book).value(), bookBefore);
+            EXPECT_FALSE(s.sorted());
+            EXPECT_TRUE(s.calls.empty());
+            s.expectEnded();
+            EXPECT_EQ(s.ui().exitStatus(), 4);
+            platform::setInterruptionRequested(false);
+        }
+}
