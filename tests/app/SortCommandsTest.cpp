@@ -697,6 +697,36 @@ TEST(SortOneList, TheSortResultIsInPlaceBeforeTheClosingBoxIsShown) {
     }
 }
 
+// A link planted where the sort result goes once the sort went ahead is refused, never
+// followed: the list is sorted and the person told that its reports cannot be printed again,
+// then told the list is sorted.
+TEST(SortOneList, ALinkPlantedInTheSortResultsPlaceMeanwhileIsRefused) {
+    SortRun s;
+    const std::string victim = s.env.folder() + "victim.txt";
+    std::ofstream(victim) << "not Quillan's\n";
+    s.program.sortCommands().writeSortInformation = [&](const SortInformationJob& job) {
+        std::filesystem::remove(s.ctx().sortResultPath());
+        std::filesystem::create_symlink(victim, s.ctx().sortResultPath());
+        return WriteSortInformation(job, s.ctx().notices(), s.ctx().progress());
+    };
+    const std::string path = interleavedList(s);
+    const std::vector<std::string> before = lines(path);
+    s.keepEarlierSort();
+    s.ui().pressWhenShown("PrintSelectDlog", "CancelBtn");
+    s.ui().answerNextMessage(ModalResult::Cancel);
+    s.ui().answerNextMessage(ModalResult::No);
+    s.sort(path);
+    EXPECT_EQ(exitCode(s.program.sortCommands().outcome()), 3);
+    ASSERT_EQ(s.ui().messages().size(), 2u);
+    const std::string told[] = {s.ui().messages()[0].text, s.ui().messages()[1].text};
+    EXPECT_EQ(told[0].rfind("Quillan could not save the sort result. ", 0), 0u) << told[0];
+    EXPECT_TRUE(told[0].ends_with(" Reports of this sort cannot be printed again.")) << told[0];
+    EXPECT_NE(told[1].find("Quillan has sorted the file named"), std::string::npos) << told[1];
+    EXPECT_NE(lines(path), before);
+    EXPECT_TRUE(std::filesystem::is_symlink(s.ctx().sortResultPath()));
+    EXPECT_EQ(lines(victim), std::vector<std::string>{"not Quillan's"});
+}
+
 namespace {
 
 // A merge list with separate ZIP and ZIP4 fields where six pieces in ten carry a +4, the
