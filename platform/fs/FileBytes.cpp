@@ -1,5 +1,7 @@
 #include "platform/fs/FileBytes.h"
 
+#include "platform/fs/RegularFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -115,9 +117,14 @@ std::string retryWhileAnotherWrites(const std::string& path,
     // Far longer than any such write takes: a lock held past it is not another sort's.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     for (;;) {
+        const FileStamp before = stampOf(path);
+        const bool lockedBefore = lockedByAnotherWriter(path);
         std::string error = attempt();
-        if (error.empty() || !lockedByAnotherWriter(path) ||
-            std::chrono::steady_clock::now() > giveUp)
+        if (error.empty() || std::chrono::steady_clock::now() > giveUp)
+            return error;
+        // The writer in the way may have finished just now, or put its file in place, the
+        // name free again while the file it replaced is still locked.
+        if (!lockedBefore && !lockedByAnotherWriter(path) && stampOf(path) == before)
             return error;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
@@ -313,6 +314,40 @@ TEST(SortResults, AnotherWritersMomentIsWaitedOutNotRefused) {
     const SettingsList saved({"1", "/mail/list.txt"});
     saved.saveToFile(settings);
     EXPECT_EQ(platform::readFileBytes(settings), saved.toBytes());
+}
+
+// Another Quillan that keeps putting its results in place, each time a new file under the
+// name: a file it has just replaced may still be locked while the name is free again, and
+// neither a staging nor a putting in place may take that for a refusal.
+TEST(SortResults, ResultsPutInPlaceOverAndOverByAnotherAreWaitedOut) {
+    test::TestEnvironment env(test::geographyFolder());
+    AppContext& ctx = env.context();
+    const std::string path = ctx.sortResultPath();
+    writeFile(ctx, "the earlier sort\r\n");
+    test::TestMailing m;
+    buildResult(m, "RAL");
+    const SortedMailing mailing = test::mailingOf(m, ctx.lists);
+    std::atomic<bool> done = false;
+    std::atomic<int> written = 0;
+    std::thread other([&] {
+        while (!done)
+            written += platform::writeFileAtomically(path, "another sort\r\n",
+                                                     platform::AtomicFileWriter::Links::Refuse)
+                           .ok;
+    });
+    int refused = 0;
+    for (int sort = 0; sort < 100; ++sort) {
+        try {
+            StagedSortResult(mailing, path).putInPlace();
+        } catch (const FileError& e) {
+            ++refused;
+            ADD_FAILURE() << e.what();
+        }
+    }
+    done = true;
+    other.join();
+    EXPECT_EQ(refused, 0);
+    EXPECT_GT(written.load(), 0) << "the other writer wrote meanwhile";
 }
 
 namespace {
