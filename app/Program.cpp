@@ -5,9 +5,9 @@
 #include "app/HelpTopics.h"
 #include "app/ProgramPrintSession.h"
 #include "app/RunGuarded.h"
-#include "app/WriteBack.h"
 #include "core/SettingsList.h"
 #include "listio/ListPaths.h"
+#include "listio/SortInformationWriter.h"
 #include "platform/Interruption.h"
 #include "printouts/MailPrepInstructions.h"
 
@@ -21,6 +21,9 @@ namespace {
 
 const char* const ProgramVersion = "6.2.4";
 const char* const RatesDate = "4/1/03";
+const char* const NoDisplayMessage =
+    "Quillan's window needs a display, and there is none here. To sort a mailing list "
+    "without one, start Quillan with the list and NOSTOP: quillan LIST NOSTOP";
 // How often an Exit held under a box looks whether the box has been answered.
 constexpr int HeldLeaveCheckMs = 100;
 
@@ -66,11 +69,17 @@ Program::Program(AppContext& ctx)
     bindCommands();
     ctx_.platform.ui.afterAnswer = [this](int stillWaiting) { heldBoxAnswered(stillWaiting); };
     ctx_.platform.ui.beforeAsking = [this] { takeUpAnsweredLeaveRequest(); };
+    // Once a stop is asked for (Yes to the question, or a caught signal), the command asks
+    // nothing more: it ends at once where nothing is being written.
+    ctx_.platform.ui.passOverDialogs = [this] {
+        return work_ != Work::None && platform::interruptionRequested();
+    };
 }
 
 Program::~Program() {
     ctx_.platform.ui.afterAnswer = nullptr;
     ctx_.platform.ui.beforeAsking = nullptr;
+    ctx_.platform.ui.passOverDialogs = nullptr;
     ctx_.setNotices(noticesBefore_);
 }
 
@@ -114,7 +123,7 @@ void Program::makeSortCommands() {
         std::make_unique<SortCommands>(ctx_, pages, *verifyDlog_, *tableDlog_, *printRun_);
     sortCommands_->endProgram = [this](int status) { endProgram(status); };
     sortCommands_->writeSortInformation = [this](const SortInformationJob& job) {
-        return WriteBackSortInformation(ctx_, job);
+        return WriteSortInformation(job, ctx_.notices(), ctx_.progress());
     };
     sortCommands_->printSummary = [](const std::string& line) { std::cout << line << std::endl; };
     sortCommands_->printVerificationReport = [this](const SortedMailing& mailing) {
@@ -368,8 +377,20 @@ bool Program::RunStartUp() {
     return true;
 }
 
+// Without a display nobody can use the main window, which would wait for a person for ever:
+// the run ends at once and says how to sort without one. A run that ends by itself (NOSTOP,
+// DUZIZ) needs nobody and goes ahead.
+bool Program::hasSomeoneToWaitFor() {
+    if (ctx_.runMode != RunMode::Attended || ctx_.platform.ui.hasDisplay())
+        return true;
+    ctx_.message(BeepKind::Hand, MessageKind::Error, MessageButtons::Ok, NoDisplayMessage);
+    endProgram(exitCode(ExitStatus::ProgramFailure));
+    return false;
+}
+
 int Program::run() {
-    RunStartUp();
+    if (hasSomeoneToWaitFor())
+        RunStartUp();
     return ctx_.platform.ui.run();
 }
 

@@ -11,6 +11,7 @@
 #include "listio/ListPaths.h"
 #include "listio/PaveReader.h"
 #include "listio/RecordReader.h"
+#include "platform/Interruption.h"
 #include "platform/fs/InterruptedWrite.h"
 #include "platform/fs/RegularFile.h"
 #include "platform/system/UserName.h"
@@ -54,21 +55,12 @@ bool overLimit(ListOpening& opening, long n) {
     return true;
 }
 
-// The records of a list whose fields must be found: a heading row is no record, it neither
-// counts towards the limit nor is read.
+// The records of a list whose fields must be found.
 long readIdentifiedRecords(ListOpening& opening, OpenedList& list) {
     long n = IdentifyFields(opening, *list.source, list.records, list.fields);
     if (n <= 0)
         return 0;
-    const long headings = list.source->readFor(opening.state().roles());
-    if (opening.format().text)
-        opening.state().headingLine = opening.format().headerLine || headings > 0;
-    n -= headings;
-    if (n <= 0) {
-        ShowNoRecords(opening.notices(), opening.reading.list.path,
-                      "The sheet holds only the names of its fields.");
-        return 0;
-    }
+    list.source->readFor(opening.state().roles());
     if (overLimit(opening, n))
         return 0;
     // The pieces read before a list that fails part way are all that is kept.
@@ -324,7 +316,9 @@ ListReading ReadMailingList(const ListRequest& request, const SettingsLists& set
     BusyCursor busy(people.notices);
     ListOpening opening{request, settings, people, reading};
     const long n = readList(opening);
-    if (n > 0 && reading.mailing.recordCount() > 0)
+    if (n > 0 && platform::interruptionRequested())
+        reading.outcome = ReadOutcome::Stopped;
+    else if (n > 0 && reading.mailing.recordCount() > 0)
         reading.outcome = ReadOutcome::Read;
     return reading;
 }

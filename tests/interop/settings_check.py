@@ -243,13 +243,13 @@ def main():
     if shutil.which("ssconvert") is None:
         print("ssconvert (gnumeric) is not installed")
         return MISSING
-    if not os.path.isdir(folder):
-        print("no workbooks at %s" % folder)
+    found = compare_xlrd.corpus(folder)
+    if found is None:
         return MISSING
     problems = []
     counts = {"checked": 0, "not written": 0, "validations": 0}
     with tempfile.TemporaryDirectory() as scratch:
-        paths = [(path, label) for path, label, _ in compare_xlrd.workbooks(folder)]
+        paths = [(path, label) for path, label, _ in found]
         for path, label in compare_xlrd.leaving_known(paths, KNOWN):
             check(rewrite, path, label, scratch, problems, counts)
     print("%(checked)d written back and compared (%(validations)d with validations, each "
