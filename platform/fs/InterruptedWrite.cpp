@@ -253,36 +253,6 @@ void handOver(KeptOriginal& copy, const KeptFile& file, InterruptedWrite& found)
                                file.fd >= 0 ? file.namesElsewhere() : 0});
 }
 
-// A file under a copy's name, with the inode that name is made for.
-struct KeptCandidate {
-    std::string path;
-    bool ofTheFileRead = false; // named after the inode of the file read
-    unsigned long long inode = 0;
-};
-
-// The copies that may be kept of the file read, known by their names alone: those beside it
-// named after the name read (a copy of the file that name held before it was replaced) or
-// after the inode read (a copy kept while it was written under another of its names). Only
-// plain files are looked at; each must still prove itself when it is opened.
-std::vector<KeptCandidate> copiesBeside(const Recovery& r, const struct stat& read) {
-    std::vector<KeptCandidate> found;
-    const std::string nameRead = fs::path(r.path).filename().string();
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folderOf(r.path), ec)) {
-        const std::optional<KeptCopyName> kept = keptCopyName(entry.path().filename().string());
-        if (!kept)
-            continue;
-        const bool ofTheFileRead = kept->inode == read.st_ino;
-        struct stat st {};
-        if ((ofTheFileRead || isKeptCopyPathOf(entry.path().string(), nameRead, kept->inode)) &&
-            lstat(entry.path().c_str(), &st) == 0 && S_ISREG(st.st_mode))
-            found.push_back({entry.path().string(), ofTheFileRead, kept->inode});
-    }
-    std::sort(found.begin(), found.end(),
-              [](const KeptCandidate& a, const KeptCandidate& b) { return a.path < b.path; });
-    return found;
-}
-
 // Whether `copy` is named for the file read and lies in a folder that holds a name of it.
 bool couldBeOfTheFileRead(const Recovery& r, const std::string& copy, const struct stat& read) {
     const std::optional<KeptCopyName> name = keptCopyName(fs::path(copy).filename());
@@ -301,12 +271,13 @@ void addNoticedCopies(const Recovery& r, const struct stat& read,
             found.push_back({copy, true, read.st_ino});
 }
 
-// And the one the file's mark names, wherever that is (a name in another folder than the
+// The copies that may be kept of the file read: those beside it (keptOriginalCandidates),
+// and the one the file's mark names, wherever that is (a name in another folder than the
 // copy's), as long as that folder holds a name of the file read: a copy is never taken from
 // a folder the list is not in. A mark that names no copy kept of this very file is stale,
 // and goes.
 std::vector<KeptCandidate> candidatesFor(const Recovery& r, const struct stat& read) {
-    std::vector<KeptCandidate> found = copiesBeside(r, read);
+    std::vector<KeptCandidate> found = keptOriginalCandidates(r.path, read.st_ino);
     const std::string marked = markedKeptCopy(r.fd);
     if (marked.empty()) {
         addNoticedCopies(r, read, found);
@@ -364,13 +335,20 @@ void removeLeftoversBesideTheNameWritten(const KeptOriginal& copy, const struct 
         close(fd);
 }
 
-void noteUnusable(const KeptOriginal& copy, InterruptedWrite::Unusable why,
+// A copy that cannot be used is an error too, for callers that know no more than that the
+// file read could not be put back.
+void noteUnusable(const Recovery& r, const KeptOriginal& copy, InterruptedWrite::Unusable why,
                   InterruptedWrite& found) {
     if (found.unusable != InterruptedWrite::Unusable::None)
         return;
     found.unusable = why;
     found.unusableCopy = copy.path();
     found.unusableOwner = copy.owner();
+    found.keptCopy = copy.path();
+    found.fileName = copy.sealed() ? copy.record().name : fs::path(r.path).filename().string();
+    found.names = {r.path};
+    found.error = "cannot put " + found.fileName + " back from " + copy.path() +
+                  ": that copy cannot be used here";
 }
 
 // A copy of the program's whose file is still what the stopped write can have left. It goes
@@ -382,11 +360,11 @@ void dealWithFittingCopy(const Recovery& r, KeptOriginal& copy, const KeptFile& 
         if (copy.untouched(file.fd) && !copy.readOnly())
             letGoOf(copy, file, found);
         else if (isTheFileRead)
-            noteUnusable(copy, InterruptedWrite::Unusable::Unmarked, found);
+            noteUnusable(r, copy, InterruptedWrite::Unusable::Unmarked, found);
         return;
     }
     if (copy.readOnly() && isTheFileRead) {
-        noteUnusable(copy, InterruptedWrite::Unusable::ReadOnlyDisk, found);
+        noteUnusable(r, copy, InterruptedWrite::Unusable::ReadOnlyDisk, found);
         return;
     }
     // One at a time: another one that fits is put back by the next reading.
@@ -400,14 +378,14 @@ void dealWith(const Recovery& r, const KeptCandidate& candidate, const struct st
     if (copy.inUse())
         return;
     if (copy.unreadable()) {
-        if (candidate.ofTheFileRead)
-            noteUnusable(copy, InterruptedWrite::Unusable::AnotherUsers, found);
+        if (candidate.ofThisInode)
+            noteUnusable(r, copy, InterruptedWrite::Unusable::AnotherUsers, found);
         return;
     }
     if (!copy.sealed()) {
-        if (candidate.ofTheFileRead && found.damagedCopy.empty())
+        if (candidate.ofThisInode && found.damagedCopy.empty())
             found.damagedCopy = candidate.path;
-        else if (!candidate.ofTheFileRead && found.damagedCopyOfAnother.empty())
+        else if (!candidate.ofThisInode && found.damagedCopyOfAnother.empty())
             noteDamagedCopyOfAnother(r, candidate, read, found);
         return;
     }

@@ -272,6 +272,26 @@ void releaseOrphanHeldNames(const std::string& folder, unsigned long long locked
     }
 }
 
+std::vector<KeptCandidate> keptOriginalCandidates(const std::string& path,
+                                                  unsigned long long inode) {
+    std::vector<KeptCandidate> found;
+    const std::string nameRead = fs::path(path).filename().string();
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folderOf(path), ec)) {
+        const std::optional<KeptCopyName> kept = keptCopyName(entry.path().filename().string());
+        if (!kept)
+            continue;
+        const bool ofThisInode = kept->inode == inode;
+        struct stat st {};
+        if ((ofThisInode || isKeptCopyPathOf(entry.path().string(), nameRead, kept->inode)) &&
+            lstat(entry.path().c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            found.push_back({entry.path().string(), ofThisInode, kept->inode});
+    }
+    std::sort(found.begin(), found.end(),
+              [](const KeptCandidate& a, const KeptCandidate& b) { return a.path < b.path; });
+    return found;
+}
+
 KeptOriginal::KeptOriginal(const std::string& path) : path_(path) {
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))

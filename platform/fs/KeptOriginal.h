@@ -69,6 +69,19 @@ void releaseHeldName(const std::string& held, unsigned long long device, unsigne
 void releaseOrphanHeldNames(const std::string& folder, unsigned long long lockedDevice,
                             unsigned long long lockedInode);
 
+// The files beside `path` that may be copies kept of the file read there, known by their
+// names alone: those named after the name read (a copy of the file that name held before it
+// was replaced), and those named after the inode of the file read (`ofThisInode`: a copy
+// kept while it was written under another of its names). Only plain files; each must still
+// prove itself when it is opened (KeptOriginal). No other file of the folder is looked at.
+struct KeptCandidate {
+    std::string path;
+    bool ofThisInode = false;
+    unsigned long long inode = 0; // the inode its name is made for
+};
+std::vector<KeptCandidate> keptOriginalCandidates(const std::string& path,
+                                                  unsigned long long inode);
+
 // A file found under the name of a kept copy, opened without waiting (for writing where this
 // user may, else for reading) and locked (a write that is still at work holds its copy's
 // lock, so that only a copy left by a stopped write is dealt with).

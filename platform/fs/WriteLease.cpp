@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <unistd.h>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 namespace platform {
 
