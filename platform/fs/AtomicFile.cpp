@@ -74,7 +74,8 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, Links links,
         return;
     }
     ownTarget_ = targetExists_ && isOwnFile(target_);
-    if (targetExists_ && !ownTarget_ && heldOpenForWriting())
+    // The program's own files (Links::Refuse) are kept open by no program of a person's.
+    if (targetExists_ && !ownTarget_ && links == Links::Follow && heldOpenForWriting())
         return;
     if (targetExists_ && !openAndLockTarget(expected, links))
         return;

@@ -22,8 +22,8 @@ namespace platform {
 // owner, group and permissions; a file this user may not write (or that nobody may write,
 // which even the superuser takes as read-only) is refused before anything is written.
 //
-// A file that another program keeps open to write it is refused before anything is written,
-// where the system can tell (OpenForWriting, WriteLease.h). While it writes, the writer
+// A user's file that another program keeps open to write it is refused before anything is
+// written, where the system can tell (OpenForWriting, WriteLease.h). While it writes, the writer
 // holds the file's advisory write lock, so that two writers of the program never write one
 // file at once. The file must stay what it was when it was
 // read (`expected`; without it, what it is when the writer starts): it is looked at again
