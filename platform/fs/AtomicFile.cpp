@@ -155,12 +155,16 @@ bool AtomicFileWriter::openAndLockTarget(const std::optional<FileStamp>& expecte
 }
 
 // The new file must be what the old one was; where it cannot be (another owner, other
-// names), the old one is kept and written over.
+// names), the old one is kept and written over. A disk that keeps no owners (FAT, exFAT, a
+// network share) gives every file the same one already, and may refuse to be asked.
 void AtomicFileWriter::giveTemporaryTheTargetsMode() {
     struct stat st {};
+    struct stat made {};
     fstat(targetFd_, &st);
     fchmod(temp_->fd(), st.st_mode & 07777);
-    const bool sameOwner = fchown(temp_->fd(), st.st_uid, st.st_gid) == 0;
+    const bool sameOwner =
+        (fstat(temp_->fd(), &made) == 0 && made.st_uid == st.st_uid && made.st_gid == st.st_gid) ||
+        fchown(temp_->fd(), st.st_uid, st.st_gid) == 0;
     inPlace_ = st.st_nlink > 1 || !sameOwner;
     if (!sameOwner)
         fchmod(temp_->fd(), 0600);

@@ -34,10 +34,14 @@ std::vector<std::string> namesOfFileIn(const std::string& folder, unsigned long 
     return names;
 }
 
+// Locked for as long as it is open: a clean-up of another process, which removes only the
+// program's files that nobody holds (Leftovers.h), leaves it alone however it is named.
 FileBeside::FileBeside(const std::string& beside, const OwnFilePattern& pattern, mode_t mode)
     : beside_(beside), pattern_(pattern), mode_(mode) {
     fd_ = open(folderOf(beside).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
-    if (fd_ < 0)
+    if (fd_ >= 0)
+        lock();
+    else
         error_ = createNamed();
 }
 
@@ -46,6 +50,14 @@ FileBeside::FileBeside(const std::string& beside, const OwnFilePattern& pattern,
 // under a name of the program's pattern made unique) and at once, while still empty, given
 // the name its own inode gives (Leftovers.h). Nothing is left of it when that fails.
 int FileBeside::createNamed() {
+    int error = ENOENT;
+    // Removed by another process's clean-up in the instant before it was locked: made anew.
+    for (int tries = 0; tries < 3 && error == ENOENT; ++tries)
+        error = createNamedOnce();
+    return error;
+}
+
+int FileBeside::createNamedOnce() {
     struct stat st {};
     for (int attempt = 0; stat(beside_.c_str(), &st) == 0 && attempt < OwnNameAttempts; ++attempt) {
         const std::string name = ownNameBeside(beside_, pattern_, st.st_ino, attempt);
@@ -69,6 +81,7 @@ int FileBeside::createNamed() {
         umask(mask);
         fchmod(fd_, mode_ & ~mask);
     }
+    lock();
     const int error = nameAsOwn();
     if (error != 0) {
         ::close(fd_);

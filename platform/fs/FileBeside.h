@@ -40,13 +40,15 @@ public:
     void keepName() { keepName_ = true; }
     // Its name is gone (renamed away); nothing to remove.
     void forgetName() { name_.clear(); }
-    // Takes its lock for writing (FileBytes.h), which it keeps whatever becomes of it.
+    // Takes its lock for writing (FileBytes.h), which it keeps whatever becomes of it; it
+    // is taken as the file is made.
     bool lock();
     // Closes it; 0 or the errno of a failed close.
     int close();
 
 private:
     int createNamed();
+    int createNamedOnce();
     int becomeNamed();
     int linkUnnamed(const std::string& path);
 

@@ -124,7 +124,6 @@ bool InPlaceWrite::keepOriginal(FileBeside& kept) {
         fail("cannot create a file in " + folderOf(target_.path));
         return false;
     }
-    kept.lock();
     struct stat st {};
     fstat(target_.fd, &st);
     kept_ = {fs::path(target_.path).filename().string(),
@@ -361,7 +360,9 @@ void InPlaceWrite::checkStillInPlace() {
 
 WriteResult InPlaceWrite::run() {
     if (!holdsTheNewContents(contents_.fd)) {
-        fail("cannot write " + target_.path);
+        errno = 0;
+        fail("cannot write " + target_.path +
+             ": the disk does not give back what was written to it");
         return result_;
     }
     // Held until the file is read back.

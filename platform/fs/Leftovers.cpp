@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -51,6 +52,17 @@ std::vector<FolderEntry> entriesOf(const std::string& folder) {
     return entries;
 }
 
+// A file of the program's own that a process holds open is locked (FileBeside.h): it is at
+// work, not left.
+bool heldByAProcess(const fs::path& name) {
+    const int fd = open(name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = !lockForWriting(fd);
+    close(fd);
+    return held;
+}
+
 } // namespace
 
 // A file of the program's own can hold, for the instant between two calls, more than one of
@@ -94,9 +106,11 @@ void removeLeftoverTemporaries(const std::string& path,
             break;
         }
     }
+    // A hidden name of the list itself goes whoever holds it: the caller holds the list.
     for (unsigned long long inode : provenOwn)
-        for (const fs::path& name : shapedNames[inode])
-            unlink(name.c_str());
+        if ((exists && inode == file.st_ino) || !heldByAProcess(shapedNames[inode].front()))
+            for (const fs::path& name : shapedNames[inode])
+                unlink(name.c_str());
 }
 
 } // namespace platform
