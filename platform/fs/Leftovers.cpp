@@ -70,10 +70,7 @@ bool heldByAProcess(const fs::path& name) {
 // be exchanged into a file's place): once one of them proves the file the program's, every
 // such name of it goes. The file beside which they were made keeps its own name. The files
 // made beside any name of it in the folder are the file's: a list read under one of its
-// names finds those made while it was written under another. A name the file's own inode
-// gives holds, for the instant after an exchange on a file system without hard links, the
-// file that was in its place. An empty file under such a name holds nothing of anyone's: it
-// is one the program made and was killed before it could name it after its own inode.
+// names finds those made while it was written under another.
 void removeLeftoverTemporaries(const std::string& path,
                                std::initializer_list<OwnFilePattern> patterns) {
     struct stat file {};
@@ -100,8 +97,8 @@ void removeLeftoverTemporaries(const std::string& path,
             if (besideName.compare(0, parts->besideStart.size(), parts->besideStart) != 0)
                 continue;
             shapedNames[e.st.st_ino].push_back(e.path);
-            if (provesOwn(*parts, besideName, e.st.st_ino) ||
-                (exists && provesOwn(*parts, besideName, file.st_ino)) || e.st.st_size == 0)
+            if (isOwnLeftover(*parts, besideName, e.st.st_ino, exists ? file.st_ino : 0,
+                              e.st.st_size))
                 provenOwn.insert(e.st.st_ino);
             break;
         }

@@ -123,6 +123,12 @@ bool provesOwn(const OwnNameParts& parts, const std::string& besideName, unsigne
     return false;
 }
 
+bool isOwnLeftover(const OwnNameParts& parts, const std::string& besideName,
+                   unsigned long long inode, unsigned long long besideInode, long long size) {
+    return provesOwn(parts, besideName, inode) ||
+           (besideInode != 0 && provesOwn(parts, besideName, besideInode)) || size == 0;
+}
+
 bool isOwnFile(const std::string& path) {
     struct stat st {};
     const std::optional<OwnNameParts> parts = ownNameParts(nameOf(path));

@@ -62,6 +62,16 @@ std::optional<OwnNameParts> ownNameParts(const std::string& name);
 // beside the file named `besideName` (the name cut to fit, or whole).
 bool provesOwn(const OwnNameParts& parts, const std::string& besideName, unsigned long long inode);
 
+// Whether a plain file of this user under a name of these parts, with this inode and size,
+// left beside the file named `besideName` (with inode `besideInode`, 0 where there is none),
+// is one the program made: its name is the one its own inode gives; or the one the inode of
+// the file beside it gives, which it holds for the first instant of its life before it takes
+// its own, and, on a disk without hard links, for the instant after it was exchanged out of
+// that file's place; or it is empty, one the program was killed before it could name, which
+// holds nothing of anyone's.
+bool isOwnLeftover(const OwnNameParts& parts, const std::string& besideName,
+                   unsigned long long inode, unsigned long long besideInode, long long size);
+
 // Whether the file at `path` is one of the program's own, made beside another file of its
 // folder: its name is the one its inode gives. It holds nobody's work, so that a writer may
 // write over it directly.
