@@ -177,12 +177,28 @@ std::optional<std::int64_t> DecimalNumber::tenThousandths() const {
     if (scale_ > 4)
         return std::nullopt;
     std::optional<Magnitude> units = scaledTo(4 - scale_);
+    if (!units)
+        return std::nullopt;
+    return signedUnits(*units);
+}
+
+std::optional<std::int64_t> DecimalNumber::nearestWhole() const {
+    Magnitude factor = powerOfTen(scale_);
+    Magnitude whole = magnitude_ / factor;
+    // Twice the rest is below 2 * 10^38, well inside 128 bits.
+    Magnitude twiceRest = magnitude_ % factor * 2;
+    if (twiceRest > factor || (twiceRest == factor && whole % 2 == 1))
+        ++whole;
+    return signedUnits(whole);
+}
+
+std::optional<std::int64_t> DecimalNumber::signedUnits(Magnitude units) const {
     constexpr Magnitude largest = static_cast<Magnitude>(INT64_MAX);
-    if (!units || *units > largest + (negative_ ? 1 : 0))
+    if (units > largest + (negative_ ? 1 : 0))
         return std::nullopt;
     if (negative_)
-        return static_cast<std::int64_t>(0 - *units);
-    return static_cast<std::int64_t>(*units);
+        return static_cast<std::int64_t>(0 - units);
+    return static_cast<std::int64_t>(units);
 }
 
 std::optional<DecimalNumber::Magnitude> DecimalNumber::scaledTo(unsigned places) const {

@@ -38,6 +38,9 @@ public:
     // The currency amount in ten-thousandths when the number has at most four places and
     // fits.
     std::optional<std::int64_t> tenThousandths() const;
+    // The whole number nearest, a tie to the even one, as whole-number fields take numbers;
+    // none past 64 bits.
+    std::optional<std::int64_t> nearestWhole() const;
 
     // Arithmetic keeps at most this many places, as many as a Decimal field can have.
     static constexpr unsigned mostPlaces = 28;
@@ -58,6 +61,8 @@ private:
     DecimalNumber(bool negative, Magnitude magnitude, unsigned scale);
     // The magnitude with `places` more places; none when that needs more than 38 digits.
     std::optional<Magnitude> scaledTo(unsigned places) const;
+    // `units` with the number's sign, when 64 bits hold it.
+    std::optional<std::int64_t> signedUnits(Magnitude units) const;
     // The digits of the magnitude with the point `places` from their end (places >= scale).
     std::string digitsTo(unsigned places) const;
     // The number of `digits` with the point `places` from their end, rounded half away from

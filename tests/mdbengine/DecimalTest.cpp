@@ -329,6 +329,28 @@ TEST_F(DecimalSqlTest, CurrencyPastItsRangeStaysExactOrIsRefused) {
     EXPECT_EQ(sha256(money), before);
 }
 
+// A Decimal given to a whole-number field is rounded by its digits, a tie to the even number
+// as a double's is, where a double would make 2.5000000000000000001 a tie and the tie 2.
+TEST_F(DecimalSqlTest, WholeNumberFieldsRoundDecimalsByTheirDigits) {
+    std::string path = scratch.copy("jackcess/testV2000.mdb");
+    const std::string one = "1 rows affected\n";
+    ASSERT_EQ(sql(path, "UPDATE Table1 SET C = 254.49999999999999999999, D = -2.5, E = "
+                        "2.5000000000000000001, F = 2.5000000000000000001 WHERE A = 'abcdefg'"),
+              one);
+    ASSERT_EQ(sql(path, "UPDATE Table1 SET C = 252.50000000000000000001, D = 32766.5, E = "
+                        "-2147483648.4999999999999999999 WHERE A = 'a'"),
+              one);
+    std::string before = sha256(path);
+    EXPECT_EQ(sql(path, "UPDATE Table1 SET D = 32767.5000000000000000000001 WHERE A = 'a'"),
+              "mdbsql: 3349 The value is out of the field's range.\n");
+    EXPECT_EQ(sha256(path), before);
+    EXPECT_EQ(lines(mdbExport(path, "Table1")),
+              (std::vector<std::string>{
+                  "A,B,C,D,E,F,G,H,I",
+                  "\"abcdefg\",\"hijklmnop\",254,-2,3,2.5,\"1974-09-21 00:00:00\",3.5000,1",
+                  "\"a\",\"b\",253,32766,-2147483648,0,\"1981-12-12 00:00:00\",0.0000,0"}));
+}
+
 // A Numeric(12,3) and a Currency column: ties at the field's places go away from zero,
 // amounts at the ends of Currency's range are kept, and arithmetic keeps the digits.
 TEST_F(DecimalSqlTest, PlacesRoundHalfAwayFromZeroAndCurrencyKeepsItsRange) {
