@@ -1,5 +1,6 @@
 #include "xls/CellRecordShape.h"
 
+#include "xls/FormulaDecoder.h"
 #include "xls/RecordId.h"
 
 namespace xls {
@@ -110,7 +111,7 @@ constexpr FixedLayout FixedLayouts[] = {
 };
 
 // The records of a head and entries of one size (at least the head): the row offsets of a
-// DBCELL, the row blocks of an INDEX, a FONT's name.
+// DBCELL, the row blocks of an INDEX, the sheets of a TABID.
 struct RepeatedLayout {
     uint16_t id;
     uint16_t excel5Head;
@@ -121,7 +122,7 @@ struct RepeatedLayout {
 constexpr RepeatedLayout RepeatedLayouts[] = {
     {record::DbCell, 4, 4, 2},
     {record::Index, 12, 16, 4},
-    {record::Font, 15, 16, 1},
+    {record::TabId, 0, 0, 2},
 };
 
 std::string sizeFault(size_t size, const std::string& expected) {
@@ -151,7 +152,41 @@ int lastColumnOf(uint16_t id, const RecordCursor& body) {
     return body.u16(2);
 }
 
+// Where the tokens of a formula record begin, their length standing in the two bytes before
+// them; 0 for other records.
+size_t tokensAt(uint16_t id) {
+    switch (id) {
+    case record::Formula:
+        return 22;
+    case record::ShrFmla:
+    case record::ShrFmla2:
+        return 10;
+    case record::Array:
+        return 14;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
+
+std::optional<std::string> formulaRecordFault(uint16_t id, const RecordCursor& body,
+                                              ExcelVersion version) {
+    size_t at = tokensAt(id);
+    if (at == 0 || version < ExcelVersion::Excel50 || body.size() < at)
+        return std::nullopt;
+    size_t tokenLength = body.u16(at - 2);
+    if (body.size() < at + tokenLength)
+        return std::nullopt; // too short: its reading says so
+    std::string_view tokens = body.data().substr(at, tokenLength);
+    std::optional<size_t> data =
+        formulaDataLength(version, tokens, body.data().substr(at + tokenLength));
+    if (!data || body.size() == at + tokenLength + *data)
+        return std::nullopt;
+    return "it is " + std::to_string(body.size()) +
+           " bytes long where its tokens and the data they carry make " +
+           std::to_string(at + tokenLength + *data);
+}
 
 std::optional<std::string> cellRecordFault(uint16_t id, const RecordCursor& body,
                                            ExcelVersion version) {
@@ -163,6 +198,7 @@ std::optional<std::string> cellRecordFault(uint16_t id, const RecordCursor& body
     if (id == record::MulRk || id == record::MulBlank)
         if (std::optional<std::string> fault = runFault(id, body))
             return fault;
+
     if (!isCell(id))
         return std::nullopt;
     if (int col = lastColumnOf(id, body); col > LastColumn)
@@ -184,8 +220,6 @@ std::optional<std::string> fixedRecordFault(uint16_t id, size_t size, ExcelVersi
         size_t head = version >= ExcelVersion::Excel97 ? layout.excel97Head : layout.excel5Head;
         if (size >= head && (size - head) % layout.entrySize == 0)
             return std::nullopt;
-        if (layout.entrySize == 1)
-            return sizeFault(size, "at least " + std::to_string(head));
         return sizeFault(size, std::to_string(head) + " bytes and entries of " +
                                    std::to_string(layout.entrySize));
     }

@@ -16,6 +16,13 @@ namespace xls {
 std::optional<std::string> cellRecordFault(uint16_t id, const RecordCursor& body,
                                            ExcelVersion version);
 
+// FORMULA, SHRFMLA and ARRAY of Excel 5 and 97: a fixed part, the tokens and the data the
+// tokens carry behind them (array constants, cached areas), and nothing more. A record longer
+// than that would take the records after it for its data. Empty where the tokens cannot be
+// walked, or the record is too short for them, which its reading tells.
+std::optional<std::string> formulaRecordFault(uint16_t id, const RecordCursor& body,
+                                              ExcelVersion version);
+
 // The same for the records of Excel 5 to 97 whose layout has one size (or the few sizes real
 // files carry), cells aside: a length of another size moves every record boundary after it,
 // and what is then read as records are bytes of the sheet's rows. Empty for other records.

@@ -7,6 +7,7 @@
 #include "platform/text/WindowsCodePage.h"
 #include "xls/CellRecordShape.h"
 #include "xls/RecordId.h"
+#include "xls/RecordLength.h"
 #include "xls/Workbook.h"
 #include "xls/XlsError.h"
 #include "xls/XlsUtils.h"
@@ -237,6 +238,18 @@ void XlsReader::requireRecordLength(const RecordHeader& header, uint64_t start) 
                                   std::to_string(maxBody) + ")");
 }
 
+// A record whose content says it is shorter than its header does is read past into the
+// records after it; one taken behind another is held to it as a dispatched one is.
+void XlsReader::requireShape(uint16_t id, const RecordCursor& body, uint64_t start) const {
+    std::optional<std::string> fault = fixedRecordFault(id, body.size(), version_);
+    if (!fault)
+        fault = formulaRecordFault(id, body, version_);
+    if (!fault)
+        fault = recordLengthFault(id, body, version_);
+    if (fault)
+        throw damagedRecordAt(id, start, *fault);
+}
+
 bool XlsReader::nextRecord(FollowingRecord& next) {
     next.start = stream_.position();
     if (!stream_.readHeader(next.header))
@@ -247,6 +260,7 @@ bool XlsReader::nextRecord(FollowingRecord& next) {
         return false;
     }
     next.body = stream_.readView(next.header.length);
+    requireShape(next.header.id, RecordCursor(next.body), next.start);
     return true;
 }
 
@@ -276,8 +290,7 @@ std::string XlsReader::continuedBody(std::string_view body, size_t textAt, size_
 
 void XlsReader::dispatch() {
     uint16_t id = header_.id;
-    if (std::optional<std::string> fault = fixedRecordFault(id, body_.size(), version_))
-        throw damagedRecord(*fault);
+    requireShape(id, body_, recordStart_);
     bool drawing =
         id == record::MsoDrawing || id == record::Obj || (id == record::Continue && afterDrawing_);
     if (isBof(id))
@@ -350,6 +363,7 @@ void XlsReader::startSubstream() {
     lastKept_ = false;
     inCustomView_ = false;
     lastOtherRecord_ = recordNumber_;
+    rowBlock_ = {};
     if (KeptRecords* kept = keptRecords()) {
         kept->read = true;
         kept->bof = body_.data();

@@ -68,6 +68,8 @@ private:
     XlsError damagedRecordAt(uint16_t id, uint64_t start, const std::string& fault) const;
     // Refuses a record longer than any of the version's, naming it and its place.
     void requireRecordLength(const RecordHeader& header, uint64_t start) const;
+    // Refuses a record of a length its kind or its content cannot have.
+    void requireShape(uint16_t id, const RecordCursor& body, uint64_t start) const;
     void loop();
     void requireLastEof() const;
     void dispatch();
@@ -121,6 +123,7 @@ private:
     std::string stringRecordText(const FollowingRecord& stringRecord);
     void storeSharedFormula(std::string_view body);
     bool applySharedFormula(int row, int col, std::string& tokens) const;
+    void onDbCell();
     void onMulRk();
     void onMulBlank();
     void onLabel();
@@ -202,6 +205,12 @@ private:
     bool substreamOpen_ = false;  // a BOF read and its EOF not yet
     bool substreamEnded_ = false; // a top-level substream's EOF read, only padding since
     std::vector<SharedFormula> sharedFormulas_;
+    // The row block being read: where its first ROW record is, and whether it holds cells.
+    struct RowBlock {
+        std::optional<uint64_t> firstRow;
+        bool cells = false;
+    };
+    RowBlock rowBlock_;
     // BIFF2 cell formats: from XF records, the one an IXFE record names, or made from the
     // cells' attribute bytes.
     bool biff2XfRecords_ = false;

@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace xls {
 
@@ -156,7 +157,30 @@ bool XlsReader::onCellRecord() {
     default:
         return false;
     }
+    if (header_.id == record::Row && !rowBlock_.firstRow)
+        rowBlock_.firstRow = recordStart_;
+    else if (header_.id != record::Row && header_.id != record::Dimensions &&
+             header_.id != record::Dimensions2)
+        rowBlock_.cells = true;
     return true;
+}
+
+// A DBCELL ends a row block: it points back to the block's first ROW record. One that points
+// elsewhere while the block has ROW records, or that follows cells without any, is no DBCELL
+// a writer made but a cell record whose id was damaged (or a DBCELL that took the start of
+// the next block for its own): dropped as DBCELLs are, its cells would be lost. Some writers
+// put a DBCELL of their own after an empty block, pointing anywhere.
+void XlsReader::onDbCell() {
+    RowBlock block = std::exchange(rowBlock_, {});
+    if (body_.size() <= 4 || (!block.firstRow && !block.cells))
+        return;
+    if (!block.firstRow)
+        throw damagedRecord("it ends a row block of cells without ROW records");
+    uint32_t back = body_.u32(0);
+    if (back > recordStart_ || recordStart_ - back != *block.firstRow)
+        throw damagedRecord("it points back " + std::to_string(back) +
+                            " bytes, where its row block begins at byte " +
+                            std::to_string(*block.firstRow));
 }
 
 void XlsReader::onLabel() {

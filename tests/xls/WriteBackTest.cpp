@@ -346,7 +346,7 @@ TEST(WriteBackTest, RecordsTheLibraryDoesNotModelStayInTheirPlaces) {
 // substream and do not join the workbook's.
 TEST(WriteBackTest, ExternalSheetRecordsOfABiffFiveSheetStayInIt) {
     const std::string count = test::record(id::ExternCount, word(1));
-    const std::string ownSheet = test::record(id::ExternSheet, std::string("\x02\x03", 2));
+    const std::string ownSheet = test::record(id::ExternSheet, std::string("\x01\x04", 2));
     const std::string externSheet = test::record(id::ExternSheet, std::string("\x06\x03Other", 7));
     const std::string externName = test::record(
         id::ExternName, word(0) + dword(0) + std::string(1, '\x04') + "col1" + word(0));
@@ -355,7 +355,7 @@ TEST(WriteBackTest, ExternalSheetRecordsOfABiffFiveSheetStayInIt) {
         "Book");
     std::vector<std::vector<RawRecord>> written = substreamsOf(writtenBack(file));
     ASSERT_EQ(written.size(), 3u);
-    EXPECT_EQ(bodiesOf(written[0], id::ExternSheet), std::vector<std::string>{"\x02\x03"});
+    EXPECT_EQ(bodiesOf(written[0], id::ExternSheet), std::vector<std::string>{"\x01\x04"});
     EXPECT_EQ(bodiesOf(written[1], id::ExternSheet),
               std::vector<std::string>{std::string("\x06\x03Other", 7)});
     EXPECT_EQ(bodiesOf(written[1], id::ExternName).size(), 1u);
@@ -661,13 +661,13 @@ TEST(WriteBackTest, NumbersAndBlanksGoBackInTheRecordsTheyCameIn) {
 }
 
 // An Excel 5 text record whose layout a write would not give again (a count of characters
-// in a double-byte code page, bytes left after the runs) goes back as it was read while its
-// cell is the one read, with the cell's format as it is now; a text set anew is written anew.
+// in a double-byte code page, with or without runs) goes back as it was read while its cell
+// is the one read, with the cell's format as it is now; a text set anew is written anew.
 TEST(WriteBackTest, TextRecordsLongerThanTheirTextGoBackAsTheyWere) {
     const std::string kana = "\x82\xA0\x82\xA2"; // two characters in code page 932
     const std::string counted = word(0) + word(0) + word(15) + word(2) + kana;
-    const std::string trailing = word(1) + word(0) + word(15) + word(4) + "Bold" +
-                                 std::string("\x01\x00\x05", 3) + std::string("\x00\x00", 2);
+    const std::string trailing =
+        word(1) + word(0) + word(15) + word(2) + kana + std::string("\x01\x00\x05", 3);
     const std::string plain = word(2) + word(0) + word(15) + word(5) + "plain";
     std::string file = compoundFile(
         biff5Sheets(test::record(id::CodePage, word(932)),
