@@ -83,7 +83,8 @@ long readIdentifiedRecords(ListOpening& opening, OpenedList& list) {
         // A file damaged past the records counted, or taken away while it is read: nothing
         // of it is kept.
         pieces.resize(start);
-        cannotReadList(opening.notices(), opening.reading.list.path, e);
+        cannotReadList(opening.notices(), opening.reading.list.path, e,
+                       opening.state().accessTableName);
         return 0;
     }
     return n;
@@ -243,7 +244,7 @@ long readList(ListOpening& opening) {
     } catch (const OwnFileFault&) {
         throw; // one of Quillan's own tables, not the list
     } catch (const std::exception& e) {
-        cannotReadList(opening.notices(), path, e);
+        cannotReadList(opening.notices(), path, e, opening.state().accessTableName);
         return 0;
     }
     return list.records > 0 ? readRecords(opening, list) : 0;
