@@ -193,9 +193,18 @@ void XlsReader::onLabel() {
         return onLabel8(s, col, row, xf, count);
     if (count == 0)
         return s.setCompressedString(col, row, {}, xf);
-    if (body_.u8(8) & 0x01)
-        return s.setWideString(col, row, wideChars(body_.bytes(9, 2 * count)), xf);
-    s.setCompressedString(col, row, body_.bytes(9, count), xf);
+    bool wide = body_.u8(8) & 0x01;
+    std::string_view chars = body_.bytes(9, wide ? 2 * count : count);
+    // An RSTRING's runs are those of the shared strings: each a first character and a font.
+    std::string_view runs;
+    if (header_.id == record::RString)
+        runs = body_.bytes(11 + chars.size(), 4 * size_t{body_.u16(9 + chars.size())});
+    if (wide)
+        return runs.empty() ? s.setWideString(col, row, wideChars(chars), xf)
+                            : s.setRichWideString(col, row, wideChars(chars), runs, xf);
+    if (runs.empty())
+        return s.setCompressedString(col, row, chars, xf);
+    s.setRichCompressedString(col, row, chars, runs, xf);
 }
 
 void XlsReader::onLabel8(Sheet& s, int col, int row, int32_t xf, size_t count) {

@@ -483,6 +483,50 @@ TEST(WriteBackTest, BiffFiveRichTextKeepsItsRuns) {
     }
 }
 
+// Excel 97 text cells of another writer come with their runs in RSTRING records, narrow or
+// wide: the runs go into the shared strings with their text, and go back with it. The SST's
+// header counts the cells that use its strings, however often the sort sets their texts.
+TEST(WriteBackTest, Excel97RichTextsKeepTheirRunsAndTheStringsCountTheirCells) {
+    const std::string runs = word(0) + word(5) + word(4) + word(0);
+    auto rich = [&](uint16_t row, const std::string& chars, bool wide) {
+        uint16_t count = static_cast<uint16_t>(wide ? chars.size() / 2 : chars.size());
+        return test::record(id::RString, word(row) + word(0) + word(0) + word(count) +
+                                             std::string(1, wide ? '\1' : '\0') + chars + word(2) +
+                                             runs);
+    };
+    const std::string file = compoundFile(biff8Sheets(
+        "", {{"S", rich(1, "Bold text", false) + rich(2, utf16Bytes(u"Gr\u00FC\u00DFe"), true) +
+                       label8(3, 0, "plain")}}));
+    Workbook book;
+    book.readBytes(file);
+    Sheet& sheet = book.sheets().item(0);
+    auto sstCount = [](const std::string& written) {
+        std::vector<RawRecord> records = recordsOf(workbookStream(written));
+        uint32_t total = 0;
+        std::memcpy(&total, bodiesOf(records, 0x00FC).at(0).data(), 4);
+        EXPECT_EQ(total, bodiesOf(records, 0x00FD).size()) << "the cells that use a string";
+        return total;
+    };
+    std::vector<uint32_t> counts;
+    for (int sort = 0; sort < 5; ++sort) {
+        for (uint16_t row = 0; row < 4; ++row)
+            sheet.setAsString(5, row, "0000" + std::to_string(row + 1));
+        std::string out;
+        book.writeToStream(out);
+        counts.push_back(sstCount(out));
+        Workbook back;
+        back.readBytes(out);
+        for (int row : {1, 2}) {
+            const Cell* cell = back.sheets().item(0).getCell(0, row);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(back.sheets().strings().runs(static_cast<size_t>(cell->sstIndex())), runs);
+        }
+        EXPECT_EQ(back.sheets().item(0).getAsString(0, 2), "Gr\xFC\xDF"
+                                                           "e");
+    }
+    EXPECT_EQ(counts, std::vector<uint32_t>(5, 7u));
+}
+
 namespace {
 
 // A record of Excel 5 as other writers put a body longer than its records: the first 2080
