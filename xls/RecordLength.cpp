@@ -14,6 +14,16 @@ constexpr uint16_t ObjProtect = 0x0063;
 constexpr uint16_t ToolbarHdr = 0x00BF;
 constexpr uint16_t ToolbarEnd = 0x00C0;
 constexpr uint16_t ScenProtect = 0x00DD;
+constexpr uint16_t Excel9File = 0x01C0;
+// Records Excel 2007 and later add to a workbook of Excel 97, each behind a head of 12 bytes.
+constexpr uint16_t SheetExt = 0x0862;
+constexpr uint16_t BookExt = 0x0863;
+constexpr uint16_t Compat12 = 0x088C;
+constexpr uint16_t XfExt = 0x087D;
+constexpr uint16_t TableStyles = 0x088E;
+constexpr uint16_t StyleExt = 0x0892;
+constexpr uint16_t HeaderFooter = 0x089C;
+constexpr size_t FutureHead = 12;
 constexpr uint16_t BuiltInStyle = 0x8000;
 constexpr size_t RowsOfABlock = 32;
 
@@ -186,6 +196,58 @@ std::optional<Length> nameLength(const Content& c, ExcelVersion version) {
     return Length::exactly(size);
 }
 
+// The selected ranges, each of 6 bytes; one writer adds 2 bytes.
+std::optional<Length> selectionLength(const Content& c) {
+    size_t size = 9 + 6 * size_t{c.b.u16(7)};
+    return Length::either(size, size + 2);
+}
+
+// A note's text in an older file, which goes on in NOTE records of its own when long; in
+// Excel 97 the author's name, with a byte or two of padding.
+std::optional<Length> noteLength(const Content& c) {
+    if (!c.biff8)
+        return Length::atMostOf(6 + size_t{c.b.u16(4)});
+    return Length::atMostOf(11 + c.chars8(c.b.u16(8), 10) + 2);
+}
+
+// A run of properties, each with its size in its second 16 bits (at least its 4-byte head).
+size_t propertiesEnd(const Content& c, size_t at, size_t count) {
+    for (size_t i = 0; i < count && at < c.b.size(); ++i)
+        at += std::max<size_t>(c.b.u16(at + 2), 4);
+    return at;
+}
+
+// The records of later versions whose content tells their length.
+std::optional<Length> futureLength(uint16_t id, const Content& c) {
+    if (!c.biff8)
+        return std::nullopt;
+    switch (id) {
+    case SheetExt:
+    case BookExt:
+        return Length::exactly(c.b.u32(FutureHead)); // they count their own bytes
+    case Compat12:
+        return Length::exactly(FutureHead + 4);
+    case XfExt:
+        return Length::exactly(propertiesEnd(c, FutureHead + 8, c.b.u16(FutureHead + 6)));
+    case TableStyles:
+        return Length::exactly(FutureHead + 8 +
+                               2 * (size_t{c.b.u16(FutureHead + 4)} + c.b.u16(FutureHead + 6)));
+    case StyleExt: {
+        size_t propertiesAt = FutureHead + 6 + 2 * size_t{c.b.u16(FutureHead + 4)} + 4;
+        return Length::exactly(propertiesEnd(c, propertiesAt, c.b.u16(propertiesAt - 2)));
+    }
+    case HeaderFooter: {
+        size_t size = FutureHead + 26;
+        for (size_t i = 0; i < 4; ++i)
+            if (size_t count = c.b.u16(FutureHead + 18 + 2 * i))
+                size += 1 + c.chars8(count, size);
+        return Length::exactly(size);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
 // The row blocks of the rows it spans; some writers count one block more.
 std::optional<Length> indexLength(const Content& c) {
     size_t head = c.biff8 ? 16 : 12;
@@ -213,6 +275,8 @@ std::optional<Length> fixedLength(uint16_t id, const Content& c) {
     case ObjProtect:
     case ScenProtect:
         return Length::exactly(2);
+    case Excel9File:
+        return Length::exactly(0);
     default:
         return std::nullopt;
     }
@@ -252,7 +316,13 @@ std::optional<Length> lengthOf(uint16_t id, const Content& c, ExcelVersion versi
         return nameLength(c, version);
     case record::Index:
         return indexLength(c);
+    case record::Selection:
+        return selectionLength(c);
+    case record::Note:
+        return noteLength(c);
     default:
+        if (std::optional<Length> length = futureLength(id, c))
+            return length;
         return fixedLength(id, c);
     }
 }

@@ -91,6 +91,7 @@ void XlsReader::run(ExcelVersion version) {
         if (stream_.size() - stream_.position() < header_.length)
             throw XlsError("BOF is missing in file");
         body_ = RecordCursor(stream_.readView(header_.length));
+        requireFirstBof();
         // Some writers put BIFF8 records into a stream named "Book", or BIFF5 records into
         // "Workbook": the BOF tells.
         if (version >= ExcelVersion::Excel50 && body_.u16(0) == 0x0600)
@@ -159,6 +160,16 @@ void XlsReader::loop() {
             throw RecordError(recordNumber_, e.what(), fileLabel_);
         }
     }
+}
+
+// The first BOF tells the version, which its length must be one of: cut short, it would
+// have the globals' first records read out of its own bytes.
+void XlsReader::requireFirstBof() const {
+    ExcelVersion told = body_.u16(0) == 0x0600   ? ExcelVersion::Excel97
+                        : body_.u16(0) == 0x0500 ? ExcelVersion::Excel50
+                                                 : version_;
+    if (std::optional<std::string> fault = fixedRecordFault(header_.id, body_.size(), told))
+        throw damagedRecordAt(header_.id, 0, *fault);
 }
 
 // A stream that ends inside a substream was cut: the rest of the sheet is not there.

@@ -72,6 +72,7 @@ private:
     void requireShape(uint16_t id, const RecordCursor& body, uint64_t start) const;
     void loop();
     void requireLastEof() const;
+    void requireFirstBof() const;
     void dispatch();
     // Records other than cells: their handler, then kept or counted for the writer.
     void onOtherRecord();
@@ -205,10 +206,12 @@ private:
     bool substreamOpen_ = false;  // a BOF read and its EOF not yet
     bool substreamEnded_ = false; // a top-level substream's EOF read, only padding since
     std::vector<SharedFormula> sharedFormulas_;
-    // The row block being read: where its first ROW record is, and whether it holds cells.
+    // The row block being read: where its first ROW record is, whether it holds cells, and
+    // how many ROW and cell records.
     struct RowBlock {
         std::optional<uint64_t> firstRow;
         bool cells = false;
+        size_t records = 0;
     };
     RowBlock rowBlock_;
     // BIFF2 cell formats: from XF records, the one an IXFE record names, or made from the

@@ -9,6 +9,7 @@
 #include "xls/XlsReader.h"
 #include "xls/XlsUtils.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -157,22 +158,32 @@ bool XlsReader::onCellRecord() {
     default:
         return false;
     }
+    if (header_.id == record::Dimensions || header_.id == record::Dimensions2)
+        return true;
     if (header_.id == record::Row && !rowBlock_.firstRow)
         rowBlock_.firstRow = recordStart_;
-    else if (header_.id != record::Row && header_.id != record::Dimensions &&
-             header_.id != record::Dimensions2)
+    else if (header_.id != record::Row)
         rowBlock_.cells = true;
+    ++rowBlock_.records;
     return true;
 }
 
-// A DBCELL ends a row block: it points back to the block's first ROW record. One that points
-// elsewhere while the block has ROW records, or that follows cells without any, is no DBCELL
-// a writer made but a cell record whose id was damaged (or a DBCELL that took the start of
-// the next block for its own): dropped as DBCELLs are, its cells would be lost. Some writers
-// put a DBCELL of their own after an empty block, pointing anywhere.
+// A DBCELL ends a row block: it points back to the block's first ROW record, and holds an
+// offset for each of its rows (some writers: of its 32 rows, or of its cells). One that
+// points elsewhere while the block has ROW records, that follows cells without any, or that
+// has more offsets than that, is no DBCELL a writer made: a cell record whose id was damaged,
+// or a DBCELL that took the records after it for its own. Dropped as DBCELLs are, it would
+// take cells with it. Some writers put a DBCELL of their own after an empty block, pointing
+// anywhere.
 void XlsReader::onDbCell() {
+    constexpr size_t RowsOfABlock = 32;
     RowBlock block = std::exchange(rowBlock_, {});
-    if (body_.size() <= 4 || (!block.firstRow && !block.cells))
+    size_t offsets = body_.size() >= 4 ? (body_.size() - 4) / 2 : 0;
+    if (offsets > std::max(RowsOfABlock, block.records))
+        throw damagedRecord("it has " + std::to_string(offsets) +
+                            " row offsets, more than its row block of " +
+                            std::to_string(block.records) + " records can have");
+    if (offsets == 0 || (!block.firstRow && !block.cells))
         return;
     if (!block.firstRow)
         throw damagedRecord("it ends a row block of cells without ROW records");

@@ -307,10 +307,11 @@ TEST(WriteBackTest, RecordsTheLibraryDoesNotModelStayInTheirPlaces) {
     const std::string formula =
         test::record(id::Formula, word(1) + word(1) + word(0) + std::string(8, '\0') + word(0) +
                                       dword(0) + word(5) + std::string("\x02\x01\0\x01\0", 5));
-    const std::string view = test::record(0x01AA, std::string(12, '\x22')) +
-                             test::record(id::Selection, std::string(15, '\0')) +
-                             test::record(id::Header, word(4) + std::string(1, '\0') + "view") +
-                             test::record(0x01AB, word(1));
+    const std::string view =
+        test::record(0x01AA, std::string(12, '\x22')) +
+        test::record(id::Selection, std::string(7, '\0') + word(1) + std::string(6, '\0')) +
+        test::record(id::Header, word(4) + std::string(1, '\0') + "view") +
+        test::record(0x01AB, word(1));
     const std::string after = test::record(0x009D, word(2)) +
                               test::record(0x01B0, std::string(12, '\x33')) +
                               test::record(0x01B1, std::string(6, '\x44')) +
