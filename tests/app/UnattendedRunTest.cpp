@@ -781,6 +781,19 @@ TEST(UnattendedRun, AccessFailuresLeaveTheDatabaseAndNothingBesideIt) {
     damaged.replace(fullest + 4, 4, "\xff\xff\0\0", 4);
     check(f.write("damaged.mdb", damaged), 2, "counts 600 rows, but its pages hold ");
 
+    // A row of that page made an overflow pointer to itself (its slot's 0x4000 flag, its
+    // first bytes its own row id): the engine cannot read it, and the list is refused by its
+    // file and table, where the row was once read as an empty record.
+    std::string looped = bytes;
+    const size_t slot = fullest + 14; // the offset of the page's first row, and its flags
+    looped[slot + 1] = static_cast<char>(looped[slot + 1] | 0x40);
+    const size_t row = fullest + (static_cast<uint8_t>(looped[slot]) |
+                                  (static_cast<uint8_t>(looped[slot + 1]) & 0x1F) << 8);
+    const uint32_t self = static_cast<uint32_t>(fullest / page) << 8;
+    looped.replace(row, 4, reinterpret_cast<const char*>(&self), 4);
+    check(f.write("looped.mdb", looped), 2,
+          "Quillan could not read looped.mdb. Its table \"Table1\" cannot be read: ");
+
     // A list marked read-only is refused, even to the superuser.
     std::string readOnly = f.write("readonly.mdb", bytes);
     chmod(readOnly.c_str(), 0444);
