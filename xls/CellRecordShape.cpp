@@ -31,7 +31,9 @@ size_t fixedSize(uint16_t id, ExcelVersion version) {
     }
 }
 
-bool isCell(uint16_t id) {
+} // namespace
+
+bool isCellRecord(uint16_t id) {
     switch (id) {
     case record::Blank:
     case record::BoolErr:
@@ -50,6 +52,8 @@ bool isCell(uint16_t id) {
         return false;
     }
 }
+
+namespace {
 
 // The sizes of the records whose layout does not vary, in Excel 5 and in Excel 97; the second
 // size of a few is one that writers are known to use (COLINFO without its last byte, a chart
@@ -199,7 +203,7 @@ std::optional<std::string> cellRecordFault(uint16_t id, const RecordCursor& body
         if (std::optional<std::string> fault = runFault(id, body))
             return fault;
 
-    if (!isCell(id))
+    if (!isCellRecord(id))
         return std::nullopt;
     if (int col = lastColumnOf(id, body); col > LastColumn)
         return "its cell is in column " + std::to_string(col + 1) + ", past the last column, " +

@@ -9,6 +9,9 @@
 
 namespace xls {
 
+// Whether the id is that of a cell record of Excel 3 and later (MULRK and MULBLANK too).
+bool isCellRecord(uint16_t id);
+
 // What makes a cell or ROW record of a sheet impossible in its version: a size that its
 // layout does not have, or a cell past the last row or column the version has. Reading such
 // a record would take bytes of other records for its own, or put a cell where the file has

@@ -58,6 +58,10 @@ std::u16string wideChars(std::string_view bytes) {
 
 bool XlsReader::onCellRecord() {
     Sheet* s = sheet();
+    // A cell among the workbook's globals is one of a sheet whose BOF and BOUNDSHEET a record
+    // before it took for its own: read on, the sheet's cells would be no sheet's.
+    if (!s && version_ >= ExcelVersion::Excel50 && isCellRecord(header_.id))
+        throw damagedRecord("it is a cell record among the workbook globals");
     if (!s)
         return false;
     if (std::optional<std::string> fault = cellRecordFault(header_.id, body_, version_))
