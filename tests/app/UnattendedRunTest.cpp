@@ -842,6 +842,12 @@ TEST(UnattendedRun, WorkbooksThatCannotBeReadAreRefusedInOneReadableLine) {
     for (int i = 0; i < 1500; ++i)
         sortable.push_back({"R" + std::to_string(i), std::string("75201"), std::string()});
     test::writeWorkbook(f.path("sortable.xls"), {{"List", sortable}});
+    // A font two bytes longer than its name, which would take the number formats after it.
+    // The library puts the workbook stream in one run after the compound file's 512-byte head.
+    std::string longFont = readAll(f.path("sortable.xls"));
+    const size_t font = longFont.find(std::string("\x31\x00\x15\x00", 4), 512);
+    ASSERT_NE(font, std::string::npos);
+    longFont.replace(font + 2, 2, std::string("\x17\x00", 2));
     std::string zip = "PK\x03\x04" + std::string(60, '\0');
     fs::create_directory(f.path("folder.xls"));
     struct Case {
@@ -855,6 +861,9 @@ TEST(UnattendedRun, WorkbooksThatCannotBeReadAreRefusedInOneReadableLine) {
           // An EOF among the cells, which would end the sheet there and lose the rest.
           Case{"eof.xls", test::withEofAtCell(readAll(f.path("sortable.xls")), 800, 0),
                "(record 0x0201 at byte "},
+          Case{"font.xls", longFont,
+               "(record 0x0031 at byte " + std::to_string(font - 512) +
+                   " is damaged: it is 23 bytes long where its content makes 21)"},
           Case{"cut.xls", book.substr(0, book.size() / 2),
                "The file is damaged, or is not an Excel workbook"},
           Case{"empty.xls", "", "There are no records to sort in empty.xls. The file is empty."},
