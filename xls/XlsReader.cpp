@@ -302,6 +302,7 @@ std::string XlsReader::continuedBody(std::string_view body, size_t textAt, size_
 void XlsReader::dispatch() {
     uint16_t id = header_.id;
     requireShape(id, body_, recordStart_);
+    requirePlace(id);
     bool drawing =
         id == record::MsoDrawing || id == record::Obj || (id == record::Continue && afterDrawing_);
     if (isBof(id))
@@ -311,6 +312,43 @@ void XlsReader::dispatch() {
     else if (!onCellRecord())
         onOtherRecord();
     afterDrawing_ = drawing;
+    lastId_ = id;
+    ++sinceBof_;
+}
+
+// The records a write makes anew and drops as read stand where writers put them: the text
+// of a formula's result behind the formula (or its shared or array formula), a shared or
+// array formula behind the formula that names it (by a ptgExp), the sheet's INDEX right
+// after its BOF (or one record after it). One elsewhere is a cell record whose id was
+// damaged, which a write would drop with them.
+void XlsReader::requirePlace(uint16_t id) const {
+    if (version_ < ExcelVersion::Excel50)
+        return;
+    auto behind = [this](std::initializer_list<uint16_t> ids) {
+        return std::find(ids.begin(), ids.end(), lastId_) != ids.end();
+    };
+    constexpr uint16_t TableRecord = 0x0236;
+    bool inPlace = true;
+    switch (id) {
+    case record::String:
+    case record::String2:
+        inPlace = (behind({record::Formula}) && lastFormula_.textResult) ||
+                  behind({record::ShrFmla, record::ShrFmla2, record::Array, TableRecord});
+        break;
+    case record::Array:
+    case record::ShrFmla:
+    case record::ShrFmla2:
+        inPlace = behind({record::Formula}) && lastFormula_.namesAnother;
+        break;
+    case record::Index:
+        inPlace = sinceBof_ <= 2;
+        break;
+    default:
+        break;
+    }
+    if (!inPlace)
+        throw damagedRecord("it stands where no writer puts it, as a cell record whose id was "
+                            "damaged would");
 }
 
 bool XlsReader::lastSubstreamDone() const {
@@ -375,6 +413,7 @@ void XlsReader::startSubstream() {
     inCustomView_ = false;
     lastOtherRecord_ = recordNumber_;
     rowBlock_ = {};
+    sinceBof_ = 0;
     if (KeptRecords* kept = keptRecords()) {
         kept->read = true;
         kept->bof = body_.data();

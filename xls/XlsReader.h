@@ -70,6 +70,8 @@ private:
     void requireRecordLength(const RecordHeader& header, uint64_t start) const;
     // Refuses a record of a length its kind or its content cannot have.
     void requireShape(uint16_t id, const RecordCursor& body, uint64_t start) const;
+    // Refuses a record a write drops where no writer puts it.
+    void requirePlace(uint16_t id) const;
     void loop();
     void requireLastEof() const;
     void requireFirstBof() const;
@@ -214,6 +216,15 @@ private:
         size_t records = 0;
     };
     RowBlock rowBlock_;
+    uint16_t lastId_ = 0; // of the record dispatched before the current one
+    // The last FORMULA read: whether its tokens name a shared or array formula (a ptgExp),
+    // and whether its result is a text.
+    struct LastFormula {
+        bool namesAnother = false;
+        bool textResult = false;
+    };
+    LastFormula lastFormula_;
+    size_t sinceBof_ = 0; // records dispatched since the substream's BOF
     // BIFF2 cell formats: from XF records, the one an IXFE record names, or made from the
     // cells' attribute bytes.
     bool biff2XfRecords_ = false;

@@ -365,6 +365,8 @@ void XlsReader::onFormula() {
     std::string tokens(body_.bytes(22, length));
     std::string_view constants = tail(22 + length);
     bool exp = !tokens.empty() && static_cast<uint8_t>(tokens[0]) == PtgExp;
+    lastFormula_ = {exp,
+                    isSpecialResult(result) && static_cast<uint8_t>(result[0]) == StringResult};
     FollowingRecord next;
     if (exp && (body_.u16(14) & SharedFlag)) {
         if (nextRecord(next)) {

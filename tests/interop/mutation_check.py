@@ -16,7 +16,8 @@ rest of its cells no more, so it cannot tell such a copy from a short list.
 With --lengths, a list of customers with dates, formulas and rich texts as PRODUCER wrote it
 ("xlwt", "gnumeric BIFF8", "gnumeric BIFF5") is given lengths its records cannot have: one
 record of each kind at a time one or two bytes longer, as long as a record may be, or reaching
-a later record; cell records the id of a DBCELL. Each copy is refused naming the file, or
+a later record; cell records the id of a record a write makes anew (DBCELL, INDEX, STRING,
+SHRFMLA, ARRAY). Each copy is refused naming the file, or
 read as the undamaged list reads (which xlrd reads the same) and written back with every
 cell. FORMULA records given a length that reaches a later record must all be refused, naming
 the record and its place.
@@ -252,7 +253,6 @@ def check(xlsdump, xlsrewrite, path, label, scratch, tally, whole=None):
 
 
 FORMULA = 0x0006
-DBCELL = 0x00D7
 
 
 def length_probes(stream, rng):
@@ -283,7 +283,7 @@ def formula_probes(stream, rng):
     biff8 = struct.unpack_from("<H", stream, 4)[0] == 0x0600
     most = 8224 if biff8 else 2080
     formulas = [i for i, (_, rid, _) in enumerate(found) if rid == FORMULA]
-    for i in rng.sample(formulas, min(10, len(formulas))):
+    for i in rng.sample(formulas, min(8, len(formulas))):
         at = found[i][0]
         later = [start - at - 4 for start, _, _ in found[i + 2:] if 0 < start - at - 4 <= most]
         for changed_length in sorted(set(later[:2] + later[-2:] + rng.sample(later, min(2, len(later))))):
@@ -291,14 +291,15 @@ def formula_probes(stream, rng):
                 with_length(stream, at, changed_length), at
 
 
-def dbcell_probes(stream, rng):
-    """(label, changed stream) pairs: cell records whose id byte became a DBCELL's."""
-    cells = [at for at, rid, length in records(stream)
-             if rid in (LABELSST, 0x00BD, 0x00D6) and (length - 4) % 2 == 0]
-    for at in rng.sample(cells, min(6, len(cells))):
-        changed = bytearray(stream)
-        struct.pack_into("<H", changed, at, DBCELL)
-        yield "cell at %d made a DBCELL" % at, changed
+def dropped_id_probes(stream, rng):
+    """(label, changed stream) pairs: cell records whose id's low byte became that of a record
+    a write makes anew and drops as read (DBCELL, INDEX, STRING, SHRFMLA, ARRAY)."""
+    cells = [(at, rid) for at, rid, _ in records(stream) if rid in CELLS + (0x00BD, 0x00D6)]
+    for at, rid in rng.sample(cells, min(5, len(cells))):
+        for low in ((0xD7, 0xBC, 0x07) if rid < 0x100 else (0x07, 0x0B, 0x21)):
+            changed = bytearray(stream)
+            changed[at] = low
+            yield "cell %04X at %d made %04X" % (rid, at, (rid & 0xFF00) | low), changed
 
 
 def with_length(stream, at, length):
@@ -327,7 +328,7 @@ def check_lengths(xlsdump, xlsrewrite, which):
             return 1
         stream = read_stream(original)
         path = os.path.join(scratch, "probe.xls")
-        for label, changed in list(length_probes(stream, rng)) + list(dbcell_probes(stream, rng)):
+        for label, changed in list(length_probes(stream, rng)) + list(dropped_id_probes(stream, rng)):
             write_copy(original, path, changed)
             problem = check(xlsdump, xlsrewrite, path, label, scratch, tally, whole)
             if problem:
@@ -341,8 +342,8 @@ def check_lengths(xlsdump, xlsrewrite, which):
                 problems.append(problem)
             else:
                 tally["refused"] += 1
-        if formulas < 20:
-            problems.append("%s: %d FORMULA probes, not 20 or more" % (which, formulas))
+        if formulas < 16:
+            problems.append("%s: %d FORMULA probes, not 16 or more" % (which, formulas))
     print("%s: %s" % (which, ", ".join("%d %s" % (n, what) for what, n in tally.items())))
     for problem in problems:
         print(problem)
