@@ -4,12 +4,16 @@
 #   make presort-long  the presort property tests over 5,000 mailings per class code
 #   make bench the benchmarks, built with full optimisation in a folder of their own, so that
 #              neither `make run` nor `make bench` rebuilds the other's build
+#   make fuzz  the spreadsheet library under libFuzzer (clang), FUZZ_SECONDS a target
 JOBS ?= 8
 BUILD_DIR ?= build
 TEST_BUILD_DIR ?= build-test
 BENCH_BUILD_DIR ?= build-bench
+FUZZ_BUILD_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 120
+FUZZ_TARGETS = read container
 
-.PHONY: deps run build test presort-long bench clean format x11-check
+.PHONY: deps run build test presort-long bench fuzz clean format x11-check
 
 deps:
 	@scripts/install-deps
@@ -44,8 +48,24 @@ bench: deps
 	@cmake --build $(BENCH_BUILD_DIR) -j$(JOBS)
 	@scripts/run-benchmarks $(BENCH_BUILD_DIR)
 
+# Each fuzz target runs FUZZ_SECONDS from the public test workbooks and what it found before
+# (build-fuzz/corpus-TARGET); a crash, a leak or a sanitizer report fails it, the input that
+# caused it kept in build-fuzz/ and the end of its log shown.
+fuzz:
+	@scripts/install-deps clang libclang-rt-dev
+	@cmake -S . -B $(FUZZ_BUILD_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLAN_TESTS=OFF -DQUILLAN_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD_DIR) -j$(JOBS) --target $(FUZZ_TARGETS:%=xls_%_fuzz)
+	@cd $(FUZZ_BUILD_DIR) && for target in $(FUZZ_TARGETS); do \
+	  mkdir -p corpus-$$target; \
+	  echo "fuzzing $$target for $(FUZZ_SECONDS) s"; \
+	  ./xls_$${target}_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=200000 -rss_limit_mb=2048 \
+	    corpus-$$target $(CURDIR)/tests/corpora/xls > $$target.log 2>&1 \
+	    || { tail -40 $$target.log; exit 1; }; \
+	  grep "^Done" $$target.log; \
+	done
+
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) $(BENCH_BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) $(BENCH_BUILD_DIR) $(FUZZ_BUILD_DIR)

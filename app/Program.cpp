@@ -21,6 +21,9 @@ namespace {
 
 const char* const ProgramVersion = "6.2.4";
 const char* const RatesDate = "4/1/03";
+const char* const NoDisplayMessage =
+    "Quillan's window needs a display, and there is none here. To sort a mailing list "
+    "without one, start Quillan with the list and NOSTOP: quillan LIST NOSTOP";
 // How often an Exit held under a box looks whether the box has been answered.
 constexpr int HeldLeaveCheckMs = 100;
 
@@ -66,11 +69,17 @@ Program::Program(AppContext& ctx)
     bindCommands();
     ctx_.platform.ui.afterAnswer = [this](int stillWaiting) { heldBoxAnswered(stillWaiting); };
     ctx_.platform.ui.beforeAsking = [this] { takeUpAnsweredLeaveRequest(); };
+    // Once a stop is asked for (Yes to the question, or a caught signal), the command asks
+    // nothing more: it ends at once where nothing is being written.
+    ctx_.platform.ui.passOverDialogs = [this] {
+        return work_ != Work::None && platform::interruptionRequested();
+    };
 }
 
 Program::~Program() {
     ctx_.platform.ui.afterAnswer = nullptr;
     ctx_.platform.ui.beforeAsking = nullptr;
+    ctx_.platform.ui.passOverDialogs = nullptr;
     ctx_.setNotices(noticesBefore_);
 }
 
@@ -368,8 +377,20 @@ bool Program::RunStartUp() {
     return true;
 }
 
+// Without a display nobody can use the main window, which would wait for a person for ever:
+// the run ends at once and says how to sort without one. A run that ends by itself (NOSTOP,
+// DUZIZ) needs nobody and goes ahead.
+bool Program::hasSomeoneToWaitFor() {
+    if (ctx_.runMode != RunMode::Attended || ctx_.platform.ui.hasDisplay())
+        return true;
+    ctx_.message(BeepKind::Hand, MessageKind::Error, MessageButtons::Ok, NoDisplayMessage);
+    endProgram(exitCode(ExitStatus::ProgramFailure));
+    return false;
+}
+
 int Program::run() {
-    RunStartUp();
+    if (hasSomeoneToWaitFor())
+        RunStartUp();
     return ctx_.platform.ui.run();
 }
 

@@ -68,7 +68,8 @@ public:
     // Fixes the folders, loads the data folder and acts on the command line. False when
     // start-up failed and the program has already been told to end.
     bool RunStartUp();
-    // RunStartUp, then the message loop; returns the exit status.
+    // RunStartUp, then the message loop; returns the exit status. Without a display a run
+    // that would wait for a person says so and ends at once instead.
     int run();
 
     // Ends the program: closes the help, frees the lists, ends the message loop.
@@ -88,6 +89,9 @@ public:
     void askToStopWork();
 
 private:
+    // False, after saying so and ending the program, when the run would wait for a person who
+    // cannot see its windows.
+    bool hasSomeoneToWaitFor();
     void bindCommands();
     void bindSettingsCommands();
     void bindPostalListCommands();

@@ -63,6 +63,10 @@ void SortCommands::sortOneList() {
 // The command owns what it reads, its list and its mailing, from here to its end.
 ExitStatus SortCommands::sortList() {
     ListReading reading = readList(ListPurpose::Sort);
+    // A stop asked for at a dialog of the reading left the dialogs still to come, and the
+    // records, alone: the person has just said to stop, and nothing is left to tell them.
+    if (reading.outcome != ReadOutcome::Read && platform::interruptionRequested())
+        return ExitStatus::Cancelled;
     if (stoppedFromOutside())
         return ExitStatus::Cancelled;
     // A table or field choice cancelled ends the sort as a refused list does.

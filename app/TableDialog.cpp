@@ -31,7 +31,8 @@ std::optional<size_t> TableDialog::choose(const ListFormat& format,
     format_ = &format;
     names_ = names;
     chosen_.reset();
-    form_.showModal();
+    if (form_.showModalBeforeWork() != ModalResult::Ok)
+        return std::nullopt;
     return chosen_;
 }
 

@@ -166,7 +166,7 @@ std::optional<FieldRoles> VerifyDialog::confirm(const FieldProposal& proposal) {
         return result != ModalResult::Ok || !proposal_.accepts ||
                proposal_.accepts(proposal_.roles);
     };
-    ModalResult result = form_.showModal();
+    ModalResult result = form_.showModalBeforeWork();
     form_.onCloseQuery = nullptr;
     ownSource_.reset();
     source_ = nullptr;
@@ -181,8 +181,6 @@ void VerifyDialog::FormActivate() {
     form_.setCaption(p.path);
     form_.control("fileTypeLabel").setCaption(std::string("Format: ") + p.format->name);
     form_.control("NewRecordsLabel").setCaption(intToStr(p.records) + " Records");
-    position_ = p.format->firstRowIsRecord ? 1 : 0;
-    form_.control("nextbtn").setEnabled(position_ < p.records);
     ownSource_.reset();
     source_ = p.source;
     if (!source_ && p.format->reopen) {
@@ -193,10 +191,15 @@ void VerifyDialog::FormActivate() {
             // The roles can still be chosen by number; the viewer just has nothing to show.
         }
     }
+    const std::vector<std::string> names =
+        source_ ? source_->fieldNames() : std::vector<std::string>{};
+    firstPosition_ = names.empty() ? 1 : 0;
+    position_ = firstPosition_;
+    form_.control("nextbtn").setEnabled(position_ < p.records);
     if (position_ == 1)
         readRecord(1);
     else
-        showFields(source_ ? source_->fieldNames() : std::vector<std::string>{});
+        showFields(names);
     showRecordLabel();
     showOutputFields();
     showCounty();
@@ -264,13 +267,13 @@ void VerifyDialog::prevbtnClick() {
     if (k >= 2) {
         readRecord(k - 1);
         position_ = k - 1;
-    } else if (k == 1 && !proposal_.format->firstRowIsRecord) {
+    } else if (k == 1 && firstPosition_ == 0) {
         showFields(source_ ? source_->fieldNames() : std::vector<std::string>{});
         position_ = 0;
     }
     showRecordLabel();
     form_.control("nextbtn").setEnabled(true);
-    form_.control("prevbtn").setEnabled(position_ > (proposal_.format->firstRowIsRecord ? 1 : 0));
+    form_.control("prevbtn").setEnabled(position_ > firstPosition_);
 }
 
 void VerifyDialog::roleChange(size_t role) {

@@ -47,6 +47,9 @@ private:
     // The proposal being confirmed and the roles as the person has them now.
     FieldProposal proposal_;
     long position_ = 0;
+    // The viewer's first position: 0 shows the field names of a list that has them (its
+    // heading row or line, its descriptors), 1 the first record of one that has none.
+    long firstPosition_ = 1;
     // The proposal's source, or one of the dialog's own for a proposal that brings none.
     ListSource* source_ = nullptr;
     std::unique_ptr<ListSource> ownSource_;

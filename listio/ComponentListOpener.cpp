@@ -213,9 +213,16 @@ OpenedList OpenExcelList(ListOpening& opening, const std::string& path) {
     state.selectedTableName = names[*chosen];
     xls::Sheet& sheet = book.sheets().item(*chosen);
     OpenedList opened;
-    opened.records = static_cast<long>(sheet.lastRow) + 1;
     opened.fields = static_cast<int>(sheet.lastCol) + 1;
-    opened.source = std::make_unique<ExcelListSource>(sheet, opened.fields);
+    auto source = std::make_unique<ExcelListSource>(sheet, opened.fields);
+    // A heading row is no record: it is neither counted towards the limit nor read.
+    state.headingLine = source->hasHeadingRow();
+    opened.records = static_cast<long>(sheet.lastRow) + 1 - (state.headingLine ? 1 : 0);
+    if (state.headingLine && opened.records <= 0) {
+        ShowNoRecords(opening.notices(), path, "The sheet holds only the names of its fields.");
+        return {};
+    }
+    opened.source = std::move(source);
     return opened;
 }
 

@@ -1,20 +1,29 @@
 #include "listio/ExcelListSource.h"
 
 #include "core/Convert.h"
-#include "listio/ExcelHeadingRow.h"
+#include "listio/HeadingRecord.h"
 #include "xls/Sheet.h"
 #include "xls/XlsError.h"
 
 namespace quillan {
 
 ExcelListSource::ExcelListSource(xls::Sheet& sheet, int fieldCount)
-    : sheet_(sheet), fieldCount_(fieldCount) {}
+    : sheet_(sheet), fieldCount_(fieldCount) {
+    std::vector<std::vector<std::string>> rows;
+    for (int row = 0; row <= 3 && row <= sheet_.lastRow; ++row)
+        rows.push_back(rowTexts(row));
+    firstRow_ = firstRowNamesFields(rows, fieldCount_, false) ? 1 : 0;
+}
+
+std::vector<std::string> ExcelListSource::rowTexts(int row) const {
+    std::vector<std::string> texts;
+    for (int c = 0; c < fieldCount_ && c <= xls::MaxColumn; ++c)
+        texts.push_back(sheet_.getAsString(c, row));
+    return texts;
+}
 
 std::vector<std::string> ExcelListSource::fieldNames() {
-    std::vector<std::string> names;
-    for (int c = 0; c < fieldCount_; ++c)
-        names.push_back(sheet_.getAsString(c, 0));
-    return names;
+    return hasHeadingRow() ? rowTexts(0) : std::vector<std::string>{};
 }
 
 bool ExcelListSource::read(long k, int fields, ListRecord& record) {
@@ -26,10 +35,8 @@ bool ExcelListSource::read(long k, int fields, ListRecord& record) {
     return true;
 }
 
-long ExcelListSource::readFor(const FieldRoles& roles) {
+void ExcelListSource::readFor(const FieldRoles& roles) {
     zipRoles_ = roles;
-    firstRow_ = hasHeadingRow(sheet_, roles) ? 1 : 0;
-    return firstRow_;
 }
 
 // A ZIP typed into a cell as a number lost its leading zeros: 1234 is the ZIP 01234, and a

@@ -1,7 +1,6 @@
 #include "listio/ExcelListWriter.h"
 
 #include "core/Convert.h"
-#include "listio/ExcelHeadingRow.h"
 #include "listio/ListComponents.h"
 #include "listio/ListErrorText.h"
 #include "listio/ListPaths.h"
@@ -51,7 +50,7 @@ public:
     // The heading row, which the reader skipped, keeps its texts: record 1 is the row under
     // it.
     SheetPatcher(const ListState& state, xls::Sheet& sheet) : s_(state), sheet_(sheet) {
-        if (hasHeadingRow(sheet, s_)) {
+        if (s_.headingLine) {
             firstRow_ = 1;
             prefix_ = trimmed(sheet.getAsString(s_.sortColumn, 0));
         }

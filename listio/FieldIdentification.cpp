@@ -5,6 +5,7 @@
 #include "listio/FieldChecks.h"
 #include "listio/FieldGuess.h"
 #include "listio/ListFormat.h"
+#include "listio/OwnOutputTexts.h"
 
 namespace quillan {
 
@@ -19,8 +20,9 @@ std::vector<std::string> recordFields(ListSource& source, long k, int fieldCount
     return std::move(record.fields);
 }
 
-// The records the content guess votes over: the first three of a text list; for a dBase
-// table its first record three times, so that a table of one record still finds its fields.
+// The records the content guess votes over: the first three of the list (a heading row is
+// none, and never votes); for a dBase table its first record three times, so that a table of
+// one record still finds its fields.
 std::vector<std::vector<std::string>> firstRecords(ListSource& source, int fieldCount,
                                                    const ListFormat& format) {
     if (format.paddedRecords) {
@@ -64,10 +66,13 @@ std::optional<FieldRoles> confirmedRoles(ListOpening& opening, ListSource& sourc
 long IdentifyFields(ListOpening& opening, ListSource& source, long n, int fieldCount) {
     FieldRoles& roles = opening.state().roles();
     roles.resetRoles();
-    std::vector<std::string> names = source.fieldNames();
-    for (auto& name : names)
-        name = upperAscii(name);
-    applyFieldKeywords(roles, names);
+    const std::vector<std::string> names = source.fieldNames();
+    std::vector<std::string> upperNames;
+    for (const auto& name : names)
+        upperNames.push_back(upperAscii(name));
+    applyFieldKeywords(roles, upperNames);
+    if (opening.format().namesInFirstRow)
+        keepOutputFieldsOfOwnTexts(roles, source, names, n);
     if (roles.zipColumn == -1)
         guessFieldsFromContent(roles, firstRecords(source, fieldCount, opening.format()),
                                fieldCount);

@@ -1,8 +1,10 @@
 #include "listio/FileListOpener.h"
 
+#include "listio/AsciiFields.h"
 #include "listio/AsciiFormat.h"
 #include "listio/DbfHeader.h"
 #include "listio/DbfListSource.h"
+#include "listio/HeadingRecord.h"
 #include "listio/ListNotices.h"
 #include "listio/ListPaths.h"
 #include "listio/PaveListSource.h"
@@ -62,16 +64,40 @@ bool eachLine(Notices& notices, const std::string& path, TextLineReader& reader,
     }
 }
 
+// The first line of a text list and up to three records under it, split into their fields.
+std::vector<std::vector<std::string>> firstLines(const ListFormat& format, const std::string& path,
+                                                 int fields) {
+    TextRecordReader reader(path, format, fields);
+    std::vector<std::vector<std::string>> lines;
+    std::string record;
+    while (lines.size() < 4 && reader.next(record) == TextRecordReader::Status::Record)
+        SplitAsciiRecord(format, fields, record, lines.emplace_back());
+    return lines;
+}
+
+// Whether the list's first line names its fields, told once for the whole reading: its
+// format follows (a comma list with a heading is a merge list), and the reading and the
+// writing skip and keep that line.
+bool tellHeadingLine(ListOpening& opening, const std::string& path, int fields) {
+    const ListFormat& detected = opening.format();
+    const bool heading =
+        firstRowNamesFields(firstLines(detected, path, fields), fields, detected.headerLine);
+    opening.reading.list.format = &formatWithHeading(detected, heading);
+    opening.state().headingLine = heading;
+    return heading;
+}
+
 } // namespace
 
 OpenedList OpenTextList(ListOpening& opening, const std::string& path) {
     OpenedList list;
-    const ListFormat& format = opening.format();
-    list.fields = CountAsciiFields(opening.notices(), format, path);
+    list.fields = CountAsciiFields(opening.notices(), opening.format(), path);
     if (list.fields <= 0)
         return {};
+    const bool heading = tellHeadingLine(opening, path, list.fields);
+    const ListFormat& format = opening.format();
     TextRecordReader reader(path, format, list.fields);
-    if (format.headerLine)
+    if (heading)
         reader.skip(1);
     std::vector<std::string>& trailing = opening.state().trailingBlankLines;
     trailing.clear();
@@ -93,7 +119,7 @@ OpenedList OpenTextList(ListOpening& opening, const std::string& path) {
         return {};
     }
     list.records = n;
-    list.source = std::make_unique<TextListSource>(format, path, list.fields);
+    list.source = std::make_unique<TextListSource>(format, path, list.fields, heading);
     return list;
 }
 

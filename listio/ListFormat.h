@@ -52,10 +52,13 @@ struct ListFormat {
     // Every field, the last included, is followed by the delimiter (bar lists): the text
     // after the last one is no field of its own.
     bool closingDelimiter = false;
-    // The first line names the fields and is no record.
+    // The first line names the fields and is no record, unless it holds a customer
+    // (listio/HeadingRecord.h).
     bool headerLine = false;
-    // The field dialog begins at the first record, not at the field names.
-    bool firstRowIsRecord = false;
+    // The field names, when the list has any, are the texts of its first row or line, which
+    // may as well hold a customer: a text list or a worksheet, not a table with names of its
+    // own.
+    bool namesInFirstRow = false;
     // The field roles are found and confirmed; false where the format fixes them.
     bool identifiesFields = true;
     // Read to the table's end, however many records it held when counted.
@@ -83,6 +86,10 @@ struct ListFormat {
 const std::vector<ListFormat>& listFormats();
 // The format of that name, or nothing.
 const ListFormat* formatNamed(std::string_view name);
+// The format of a text list once its first line is told: a comma list whose first line
+// names the fields is a merge list, and a merge list whose first line holds a customer a
+// comma list; a tab or bar list keeps its format, whatever its first line holds.
+const ListFormat& formatWithHeading(const ListFormat& format, bool headingLine);
 // The format the file's extension tells, or nothing when its content must decide.
 const ListFormat* formatForExtension(const std::string& path);
 // The open dialog's filters: all files, then each format that has one.

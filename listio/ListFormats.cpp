@@ -39,7 +39,7 @@ std::unique_ptr<ListWriter> writerOf() {
 
 std::unique_ptr<ListSource> reopenText(const ListFormat& format, const std::string& path,
                                        int fieldCount) {
-    return std::make_unique<TextListSource>(format, path, fieldCount);
+    return std::make_unique<TextListSource>(format, path, fieldCount, format.headerLine);
 }
 
 std::unique_ptr<ListSource> reopenDbase(const ListFormat&, const std::string& path, int) {
@@ -58,7 +58,7 @@ ListFormat textFormat(const char* name, std::optional<platform::FileFilter> filt
     f.delimiter = delimiter;
     f.closingDelimiter = delimiter == '|';
     f.headerLine = headerLine;
-    f.firstRowIsRecord = !headerLine;
+    f.namesInFirstRow = true;
     f.open = OpenTextList;
     f.reopen = reopenText;
     f.writer = writerOf<WriteTextList>;
@@ -77,7 +77,7 @@ ListFormat accessFormat() {
 
 ListFormat excelFormat() {
     ListFormat f{.name = KindExcel, .extensions = {".XLS"}, .filter = {{"Excel", {"*.XLS"}}}};
-    f.firstRowIsRecord = true;
+    f.namesInFirstRow = true;
     f.partName = "sheet";
     f.open = OpenExcelList;
     f.writer = writerOf<WriteExcelList>;
@@ -130,6 +130,14 @@ const ListFormat* formatNamed(std::string_view name) {
         if (name == format.name)
             return &format;
     return nullptr;
+}
+
+const ListFormat& formatWithHeading(const ListFormat& format, bool headingLine) {
+    for (const ListFormat& other : listFormats())
+        if (other.text && other.fieldSplit == format.fieldSplit &&
+            other.delimiter == format.delimiter && other.headerLine == headingLine)
+            return other;
+    return format;
 }
 
 const ListFormat* formatForExtension(const std::string& path) {

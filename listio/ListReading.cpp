@@ -53,21 +53,12 @@ bool overLimit(ListOpening& opening, long n) {
     return true;
 }
 
-// The records of a list whose fields must be found: a heading row is no record, it neither
-// counts towards the limit nor is read.
+// The records of a list whose fields must be found.
 long identifyAndReadRecords(ListOpening& opening, OpenedList& list) {
     long n = IdentifyFields(opening, *list.source, list.records, list.fields);
     if (n <= 0)
         return 0;
-    const long headings = list.source->readFor(opening.state().roles());
-    if (opening.format().text)
-        opening.state().headingLine = opening.format().headerLine || headings > 0;
-    n -= headings;
-    if (n <= 0) {
-        ShowNoRecords(opening.notices(), opening.reading.list.path,
-                      "The sheet holds only the names of its fields.");
-        return 0;
-    }
+    list.source->readFor(opening.state().roles());
     if (overLimit(opening, n))
         return 0;
     opening.mailing().tables.pieces.reserve(opening.mailing().tables.pieces.size() +

@@ -47,17 +47,16 @@ class ListSource {
 public:
     virtual ~ListSource() = default;
 
-    // The field names of a list that has them (header line, descriptors), else nothing.
+    // The field names of a list that has them (descriptors, a heading row or line), else
+    // nothing: the texts of a first row that holds a customer are no names.
     virtual std::vector<std::string> fieldNames() = 0;
     // Reads record k (1-based) with its first `fields` fields as the file holds them; false
     // past the last record. Reading record k + 1 after record k is the cheap case. Throws
     // ListFileError when the file cannot be read.
     virtual bool read(long k, int fields, ListRecord& record) = 0;
     // From now on records are read for these roles: a source whose fields can hold numbers
-    // gives a number in a ZIP field the leading zeros its digits lost, and a worksheet whose
-    // first row names the fields skips that row. Returns how many of the records counted
-    // were such names, not records.
-    virtual long readFor(const FieldRoles&) { return 0; }
+    // gives a number in a ZIP field the leading zeros its digits lost.
+    virtual void readFor(const FieldRoles&) {}
     // The line that describes a list file of fixed fields before its records (the header of
     // a PAVE file), as read; "" for a list without one.
     virtual std::string describingLine() { return {}; }

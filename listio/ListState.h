@@ -50,9 +50,9 @@ struct ListState : FieldRoles {
     // Fields per record of a text list, as counted when it was opened.
     int fieldCount = 0;
 
-    // The first line of a text list names the fields and is no record: the header line of
-    // a merge or bar list, or a tab list's heading line. Kept for rewriting the list, which
-    // begins with it. A PAVE list's test file begins with the start of its first line.
+    // The first line of a text list, or the first row of a worksheet, names the fields and
+    // is no record (listio/HeadingRecord.h). A text list's is kept for rewriting the list,
+    // which begins with it. A PAVE list's test file begins with the start of its first line.
     bool headingLine = false;
     std::string listHeaderLine;
     // The lines after the last record of a text list that hold nothing but blanks: they are

@@ -1,17 +1,14 @@
 #include "listio/TextListSource.h"
 
 #include "listio/AsciiFields.h"
-#include "listio/HeadingRecord.h"
 #include "listio/ListFileError.h"
 #include "listio/ListFormat.h"
 
-#include <algorithm>
-
 namespace quillan {
 
-TextListSource::TextListSource(const ListFormat& format, std::string path, int fieldCount)
-    : format_(format), path_(std::move(path)), fieldCount_(fieldCount),
-      headingLine_(format.headerLine) {
+TextListSource::TextListSource(const ListFormat& format, std::string path, int fieldCount,
+                               bool headingLine)
+    : format_(format), path_(std::move(path)), fieldCount_(fieldCount), headingLine_(headingLine) {
     reopen();
 }
 
@@ -22,17 +19,15 @@ void TextListSource::reopen() {
         reader_->skip(1);
 }
 
-// A list without a header line offers its first line's fields as names when one of them
-// says "zip", so that a heading line names the fields as a header line does.
 std::vector<std::string> TextListSource::fieldNames() {
+    if (!headingLine_)
+        return {};
     TextRecordReader header(path_, format_, fieldCount_);
     std::string line;
     header.next(line);
     std::vector<std::string> names;
     SplitAsciiRecord(format_, fieldCount_, line, names);
-    if (format_.headerLine || std::any_of(names.begin(), names.end(), namesTheFields))
-        return names;
-    return {};
+    return names;
 }
 
 bool TextListSource::read(long k, int fields, ListRecord& record) {
@@ -51,20 +46,6 @@ bool TextListSource::read(long k, int fields, ListRecord& record) {
     SplitAsciiRecord(format_, fields, record.line, record.fields);
     record.deleted = false;
     return true;
-}
-
-long TextListSource::readFor(const FieldRoles& roles) {
-    if (headingLine_)
-        return 0;
-    ListRecord first;
-    const int zipField = headingTestField(roles);
-    if (zipField < 0 || !read(1, fieldCount_, first) ||
-        static_cast<size_t>(zipField) >= first.fields.size() ||
-        !namesTheFields(first.fields[static_cast<size_t>(zipField)]))
-        return 0;
-    headingLine_ = true;
-    reopen();
-    return 1;
 }
 
 } // namespace quillan

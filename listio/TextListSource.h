@@ -10,18 +10,15 @@ namespace quillan {
 
 struct ListFormat;
 
-// A text list: a record is a line (after the header line of a merge or bar list), or more
+// A text list: a record is a line (after a heading line, listio/HeadingRecord.h), or more
 // than one when a quoted field holds a line break, split by the rules of its format.
 class TextListSource : public ListSource {
 public:
-    TextListSource(const ListFormat& format, std::string path, int fieldCount);
+    // `headingLine`: the first line names the fields and is no record.
+    TextListSource(const ListFormat& format, std::string path, int fieldCount, bool headingLine);
 
     std::vector<std::string> fieldNames() override;
     bool read(long k, int fields, ListRecord& record) override;
-    // A list without a header line may still begin with a line naming its fields
-    // (listio/HeadingRecord.h), as a workbook's heading row does. That line is no record:
-    // it is not counted, read or rejected.
-    long readFor(const FieldRoles& roles) override;
 
 private:
     void reopen();

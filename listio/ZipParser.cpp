@@ -48,6 +48,11 @@ int32_t fiveDigits(const std::string& s) {
 
 } // namespace
 
+bool hasZipForm(std::string text) {
+    trimBlanks(text);
+    return wellFormed(text);
+}
+
 ZipParser::ZipParser(const SettingsLists& settings, MailingCounters& counters)
     : counters_(counters), chart_(settings.threeDigitChart),
       requireZip4_(settings.prefsList.rejectsMissingZip4() && settings.mailTypeList.isAutomation()),

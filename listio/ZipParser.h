@@ -16,6 +16,10 @@ namespace quillan {
 // NNNNN-, NNNNNNNNN, NNNNN-NNNN or is below 00100, when its 3-digit prefix is not served, or
 // when an automation class needs the ZIP+4 it lacks; a co-sacked class's record without
 // ZIP+4 is counted in missingZip4Count.
+// Whether the text, trimmed of its blanks, has one of the forms a ZIP is read in (NNNNN,
+// NNNNN-, NNNNNNNNN, NNNNN-NNNN), whatever its number.
+bool hasZipForm(std::string text);
+
 class ZipParser {
 public:
     // Counts the rejected and the co-sacked records without ZIP+4 into `counters`.

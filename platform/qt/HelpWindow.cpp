@@ -1,6 +1,7 @@
 #include "platform/qt/HelpWindow.h"
 
 #include <QKeyEvent>
+#include <QMoveEvent>
 
 namespace platform {
 
@@ -12,6 +13,16 @@ void HelpWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void HelpWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    const QSize frame = frameGeometry().size() - size();
+    if (frame == frame_)
+        return;
+    frame_ = frame;
+    if (frameChanged && isVisible())
+        frameChanged();
 }
 
 } // namespace platform

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMoveEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 
 namespace platform {
@@ -539,14 +541,17 @@ QSize QtFormWindow::neededSize() const {
 }
 
 void QtFormWindow::fitOnScreen() {
-    if (form_.absoluteLayout() || !screen())
+    if (!screen())
         return;
     const QRect room = screen()->availableGeometry();
-    const int frameHeight = std::max(0, frameGeometry().height() - height());
-    const int most = room.height() - frameHeight;
+    fittedFrameHeight_ = std::max(0, frameGeometry().height() - height());
+    const int most = room.height() - fittedFrameHeight_;
     if (!unscrolledSize_ && height() > most) {
         unscrolledSize_ = size();
-        scrollControls();
+        if (form_.absoluteLayout())
+            scrollPlan();
+        else
+            scrollControls();
     }
     if (unscrolledSize_)
         resize(std::max(width(), unscrolledSize_->width()),
@@ -556,6 +561,82 @@ void QtFormWindow::fitOnScreen() {
                     std::max(room.left(), room.right() + 1 - frame.width())),
          std::clamp(frame.top(), room.top(),
                     std::max(room.top(), room.bottom() + 1 - frame.height())));
+}
+
+// The window system may give the window its frame only once it is on the screen (a window
+// manager's title bar): fitted before, it is fitted again to the frame it now has, when it
+// comes into sight or is moved.
+void QtFormWindow::refitToFrame() {
+    if (isModal() && isVisible() &&
+        std::max(0, frameGeometry().height() - height()) != fittedFrameHeight_)
+        fitOnScreen();
+}
+
+void QtFormWindow::moveEvent(QMoveEvent* event) {
+    QDialog::moveEvent(event);
+    refitToFrame();
+}
+
+// A form drawn to its own plan scrolls the plan; the buttons at its foot, below everything
+// else on it, stay below the scrolling area, where they were on the plan. A plan without
+// such a row scrolls whole.
+void QtFormWindow::scrollPlan() {
+    auto* outer = static_cast<QVBoxLayout*>(layout());
+    QWidget* content = findChild<QWidget*>("content", Qt::FindDirectChildrenOnly);
+    if (!outer || !content)
+        return;
+    const int footTop = planFootTop();
+    const int planHeight = content->height();
+    outer->removeWidget(content);
+    auto* scroller = new QScrollArea(this);
+    scroller->setObjectName("scroller");
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setMinimumWidth(content->width() + scroller->verticalScrollBar()->sizeHint().width());
+    outer->addWidget(scroller, 1);
+    if (footTop < planHeight) {
+        auto* foot = new QWidget(this);
+        foot->setObjectName("buttons");
+        foot->setFixedSize(content->width(), planHeight - footTop);
+        for (auto& [control, widget] : widgets_) {
+            if (!inPlanFoot(*control))
+                continue;
+            const QPoint at = widget->pos();
+            widget->setParent(foot);
+            widget->move(at.x(), at.y() - footTop);
+            widget->setVisible(control->visible());
+        }
+        content->setFixedSize(content->width(), footTop);
+        outer->addWidget(foot, 0, Qt::AlignLeft);
+        foot->show();
+    }
+    scroller->setWidget(content);
+    scroller->show();
+    outer->activate();
+}
+
+// A button of the form itself (in no group) that lies below every other control of it.
+bool QtFormWindow::inPlanFoot(const Control& control) const {
+    return control.kind() == ControlKind::Button && control.parentName().empty() &&
+           control.geometry() && control.geometry()->top >= planFootTop();
+}
+
+// Where the row of the form's own buttons begins: a little above the highest of those that
+// lie below every other control; the plan's height when there is none.
+int QtFormWindow::planFootTop() const {
+    constexpr int Gap = 8;
+    int lowestOther = 0;
+    for (auto& control : form_.controls())
+        if (control->parentName().empty() && control->geometry() &&
+            control->kind() != ControlKind::Button)
+            lowestOther =
+                std::max(lowestOther, control->geometry()->top + control->geometry()->height);
+    int footTop = form_.height();
+    for (auto& control : form_.controls())
+        if (control->kind() == ControlKind::Button && control->parentName().empty() &&
+            control->geometry() && control->geometry()->top >= lowestOther)
+            footTop = std::min(footTop, std::max(lowestOther, control->geometry()->top - Gap));
+    return footTop;
 }
 
 // The controls go into a scrolling area as wide as they are; the buttons stay below it.
@@ -606,6 +687,8 @@ ModalResult QtFormWindow::execModal() {
     if (pageSize_)
         resize(pageSize_->expandedTo(neededSize()));
     show();
+    if (QWindow* shown = windowHandle())
+        shown->installEventFilter(this);
     fitToContents();
     if (pageSize_)
         resize(pageSize_->expandedTo(size()));
@@ -662,6 +745,8 @@ void QtFormWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 bool QtFormWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose)
+        refitToFrame();
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         auto* list = qobject_cast<QListWidget*>(watched);

@@ -34,8 +34,8 @@ public:
     void fitToContents();
     // The size its controls need.
     QSize neededSize() const;
-    // On a screen too low for it (800 x 600, say), its controls scroll, so that the window
-    // fits and its buttons stay in view; it is kept within the screen's free area.
+    // On a screen too low for it (800 x 600, say), its controls (or its plan) scroll, so that
+    // the window fits and its buttons stay in view; it is kept within the screen's free area.
     void fitOnScreen();
     // Its next modal show as a page among others: at least this large, and with its frame's
     // top left at the place, when there is one.
@@ -46,6 +46,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -62,6 +63,10 @@ private:
     QWidget* captionedRow(Control& control, QWidget* edit, QWidget* parent);
     void syncCaptionedRow(Control& control, QWidget* edit);
     void scrollControls();
+    void scrollPlan();
+    void refitToFrame();
+    bool inPlanFoot(const Control& control) const;
+    int planFootTop() const;
 
     Form& form_;
     QMenuBar* menuBar_ = nullptr;
@@ -75,6 +80,8 @@ private:
     bool building_ = false;
     // Once the controls scroll: the size the window would have had without it.
     std::optional<QSize> unscrolledSize_;
+    // The height of the frame the window had when it was last fitted on the screen.
+    int fittedFrameHeight_ = 0;
 };
 
 } // namespace platform

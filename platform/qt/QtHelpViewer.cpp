@@ -57,7 +57,12 @@ QtHelpViewer::~QtHelpViewer() {
 }
 
 void QtHelpViewer::makeWindow() {
-    window_ = new HelpWindow;
+    auto* help = new HelpWindow;
+    help->frameChanged = [this] {
+        if (explained_)
+            placeBeside(explained_);
+    };
+    window_ = help;
     window_->setObjectName("HelpWindow");
     window_->setWindowTitle("Quillan Help");
     auto* layout = new QVBoxLayout(window_);
@@ -92,9 +97,10 @@ void QtHelpViewer::showWindow() {
         makeWindow();
     QWidget* owner = QApplication::activeModalWidget();
     QWidget* explained = owner ? owner : mainWindow();
+    explained_ = explained;
     if (window_->parentWidget() != owner)
         window_->setParent(owner, Qt::Window);
-    // Placed again once shown, when the window system has given it its frame.
+    // Placed again once shown, and whenever the window system gives it another frame.
     if (explained)
         placeBeside(explained);
     window_->show();

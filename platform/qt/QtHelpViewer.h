@@ -56,6 +56,8 @@ private:
     bool unattended_;
     // Made when first asked for; it goes with the dialog it belongs to, if that goes first.
     QPointer<QWidget> window_;
+    // The window it was last placed beside.
+    QPointer<QWidget> explained_;
     QTextBrowser* browser_ = nullptr;
     QLineEdit* field_ = nullptr;
 };

@@ -203,24 +203,28 @@ std::optional<std::string> QtUi::openFileDialog(const FileDialogOptions& options
         std::cerr << "Quillan: no file chosen for \"" << options.title << "\" (unattended)\n";
         return std::nullopt;
     }
-    std::unique_ptr<QFileDialog> dialog = makeOpenDialog(options);
-    if (awaitAnswer([&] { return dialog->exec(); }) != QDialog::Accepted ||
-        dialog->selectedFiles().isEmpty())
-        return std::nullopt;
-    return fromQt(dialog->selectedFiles().front());
+    return fileDialogAnswer([&]() -> std::optional<std::string> {
+        std::unique_ptr<QFileDialog> dialog = makeOpenDialog(options);
+        if (awaitAnswer([&] { return dialog->exec(); }) != QDialog::Accepted ||
+            dialog->selectedFiles().isEmpty())
+            return std::nullopt;
+        return fromQt(dialog->selectedFiles().front());
+    });
 }
 
 std::optional<std::string> QtUi::saveFileDialog(const FileDialogOptions& options) {
     if (unattended_)
         return std::nullopt;
-    QString start = toQt(options.initialFolder) + toQt(options.fileName);
-    QString file = awaitAnswer([&] {
-        return QFileDialog::getSaveFileName(nullptr, toQt(options.title), start,
-                                            filterString(options));
+    return fileDialogAnswer([&]() -> std::optional<std::string> {
+        QString start = toQt(options.initialFolder) + toQt(options.fileName);
+        QString file = awaitAnswer([&] {
+            return QFileDialog::getSaveFileName(nullptr, toQt(options.title), start,
+                                                filterString(options));
+        });
+        if (file.isEmpty())
+            return std::nullopt;
+        return fromQt(file);
     });
-    if (file.isEmpty())
-        return std::nullopt;
-    return fromQt(file);
 }
 
 bool QtUi::printerSetupDialog(PrinterDevice& printer, const std::function<void()>& help) {

@@ -19,8 +19,8 @@ void ScriptedUi::answerNextMessage(ModalResult answer, std::function<void()> mea
     messageAnswers_.push_back({answer, std::move(meanwhile)});
 }
 
-void ScriptedUi::chooseFile(std::optional<std::string> path) {
-    files_.push_back(std::move(path));
+void ScriptedUi::chooseFile(std::optional<std::string> path, std::function<void()> meanwhile) {
+    files_.push_back({std::move(path), std::move(meanwhile)});
 }
 
 size_t ScriptedUi::pendingActions() const {
@@ -95,12 +95,19 @@ ModalResult ScriptedUi::messageBox(MessageKind kind, MessageButtons buttons,
 
 std::optional<std::string> ScriptedUi::nextFile(const char* what,
                                                 const FileDialogOptions& options) {
-    formLog_.push_back(std::string(what) + " " + options.title);
-    if (files_.empty())
-        return std::nullopt;
-    auto file = std::move(files_.front());
-    files_.pop_front();
-    return file;
+    return fileDialogAnswer([&]() -> std::optional<std::string> {
+        formLog_.push_back(std::string(what) + " " + options.title);
+        if (files_.empty())
+            return std::nullopt;
+        FileChoice choice = std::move(files_.front());
+        files_.pop_front();
+        awaitAnswer([&] {
+            if (choice.meanwhile)
+                choice.meanwhile();
+            return 0;
+        });
+        return choice.path;
+    });
 }
 
 std::optional<std::string> ScriptedUi::openFileDialog(const FileDialogOptions& options) {

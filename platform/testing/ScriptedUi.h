@@ -39,7 +39,8 @@ public:
     // Answers the next message box; `meanwhile` runs first, while the box waits (what the
     // person does elsewhere before answering it).
     void answerNextMessage(ModalResult answer, std::function<void()> meanwhile = {});
-    void chooseFile(std::optional<std::string> path);
+    // Chooses the file in the next file dialog; `meanwhile` runs first, while the dialog waits.
+    void chooseFile(std::optional<std::string> path, std::function<void()> meanwhile = {});
     void answerPrinterSetup(bool ok) { printerSetupAnswers_.push_back(ok); }
 
     const std::vector<MessageRecord>& messages() const { return messages_; }
@@ -96,7 +97,11 @@ private:
         std::function<void()> meanwhile;
     };
     std::deque<MessageAnswer> messageAnswers_;
-    std::deque<std::optional<std::string>> files_;
+    struct FileChoice {
+        std::optional<std::string> path;
+        std::function<void()> meanwhile;
+    };
+    std::deque<FileChoice> files_;
     std::deque<bool> printerSetupAnswers_;
     std::vector<MessageRecord> messages_;
     std::vector<BeepKind> beeps_;

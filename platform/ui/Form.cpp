@@ -86,7 +86,21 @@ void Form::setSize(int width, int height) {
 
 ModalResult Form::showModal() {
     modalResult_ = ModalResult::None;
+    if (!ui_.dialogMayCome())
+        return cancelled();
     return ui_.runModal(*this);
+}
+
+ModalResult Form::showModalBeforeWork() {
+    const ModalResult answer = showModal();
+    if (answer == ModalResult::Cancel || ui_.dialogMayCome())
+        return answer;
+    return cancelled();
+}
+
+ModalResult Form::cancelled() {
+    modalResult_ = ModalResult::Cancel;
+    return modalResult_;
 }
 
 void Form::show() {

@@ -81,8 +81,13 @@ public:
 
     bool visible() const { return visible_; }
 
-    // Shows the form and waits until a button or the program gives it a modal result.
+    // Shows the form and waits until a button or the program gives it a modal result. Once a
+    // stop of the command under way was asked for, the form does not come up: Cancel.
     ModalResult showModal();
+    // The same for a dialog whose answer sets work going (the sheet or table of a list, its
+    // fields): a stop asked for while it waited is taken up once it is answered, and then
+    // leaves it cancelled, so that the work does not start.
+    ModalResult showModalBeforeWork();
     void show();
     void hide();
     // Gives the running modal show its result; None keeps the form open. A result that
@@ -124,6 +129,8 @@ public:
     void runShowEvents();
 
 private:
+    ModalResult cancelled();
+
     Ui& ui_;
     std::string name_;
     std::string caption_;

@@ -66,6 +66,18 @@ public:
     // before the next one comes.
     std::function<void()> beforeAsking;
     std::function<void(int stillWaiting)> afterAnswer;
+    // True once the person has asked to stop the command under way: its dialogs (forms, file
+    // dialogs; not message boxes, which still say what became of it) are then passed over,
+    // and one answered meanwhile counts as cancelled, so that nothing more is asked of the
+    // person or taken from a dialog after they said to stop.
+    std::function<bool()> passOverDialogs;
+    // Whether a dialog may come up, or its answer be taken, now: what was asked under the last
+    // box is taken up first, which may be the question whether to stop.
+    bool dialogMayCome() {
+        if (beforeAsking)
+            beforeAsking();
+        return !passOverDialogs || !passOverDialogs();
+    }
     // False when nobody can see the windows (no display: an unattended run); what is drawn
     // then only has to be right, never to be watched.
     virtual bool hasDisplay() const = 0;
@@ -78,6 +90,18 @@ public:
     virtual bool quitting() const = 0;
 
 protected:
+    // A file dialog (`ask` puts it up and returns the file chosen), passed over, or its choice
+    // dropped, once a stop of the command was asked for, as a form is.
+    template <class Ask>
+    std::optional<std::string> fileDialogAnswer(Ask&& ask) {
+        if (!dialogMayCome())
+            return std::nullopt;
+        std::optional<std::string> chosen = ask();
+        if (chosen && !dialogMayCome())
+            return std::nullopt;
+        return chosen;
+    }
+
     // Puts up a box or dialog (`ask` returns its answer) counted among those waiting.
     template <class Ask>
     auto awaitAnswer(Ask&& ask) -> decltype(ask()) {

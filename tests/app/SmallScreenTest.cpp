@@ -1,8 +1,12 @@
-// The real windows on a screen of 800 x 600, the smallest a clerk's desk may have: every
-// dialog within the screen with its buttons in view, and F1 in the dialog that finds the
-// mailing list.
+// The real windows on a screen of 800 x 600, the smallest a clerk's desk may have, under a
+// window manager's title bar of 20 pixels: every dialog within the screen with its buttons in
+// view, the help beside one within the screen too, and F1 in the dialog that finds the
+// mailing list. The offscreen platform draws no frame, so the screen is the 580 pixels a
+// window's own area has there.
 
 #include "app/ListFileChoice.h"
+#include "listio/FormatNames.h"
+#include "listio/ListFormat.h"
 #include "tests/support/ProgramDesk.h"
 #include "tests/support/QtDesk.h"
 
@@ -24,8 +28,10 @@ using test::onModal;
 
 using test::describe;
 
+constexpr int ScreenHeight = 580;
+
 struct SmallScreen {
-    SmallScreen() { test::deskApplication(800, 600); }
+    SmallScreen() { test::deskApplication(800, ScreenHeight); }
 };
 
 struct Desk : SmallScreen, test::ProgramDesk {};
@@ -34,7 +40,7 @@ struct Desk : SmallScreen, test::ProgramDesk {};
 void expectButtonsOnScreen(QWidget* dialog, const std::string& name) {
     SCOPED_TRACE(name);
     const QRect screen = dialog->screen()->availableGeometry();
-    EXPECT_EQ(screen.height(), 600) << "the test's screen";
+    EXPECT_EQ(screen.height(), ScreenHeight) << "the test's screen";
     EXPECT_TRUE(screen.contains(dialog->frameGeometry())) << describe(dialog->frameGeometry());
     // A dialog laid out by its controls has a button row; one drawn to its own plan has none.
     QWidget* row = dialog->findChild<QWidget*>("buttons");
@@ -72,6 +78,28 @@ TEST(SmallScreen, EveryDialogFitsWithItsButtonsInView) {
         closeIfStillOpen(dialog);
     });
     d.click("MailType1");
+}
+
+// The field identification dialog, drawn to its own plan, scrolls the plan and keeps Finish
+// and Cancel below it, in view; the help it opens stands within the screen.
+TEST(SmallScreen, TheFieldDialogAndItsHelpFit) {
+    Desk d;
+    FieldRoles roles;
+    roles.zipColumn = 4;
+    QRect helpFrame;
+    onModal([&](QWidget* dialog) {
+        expectButtonsOnScreen(dialog, "field identification");
+        QTest::keyClick(dialog, Qt::Key_F1);
+        ASSERT_NE(d.help.window(), nullptr);
+        helpFrame = d.help.window()->frameGeometry();
+        QTest::keyClick(d.help.window(), Qt::Key_Escape);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        closeIfStillOpen(dialog);
+    });
+    d.program.verifyDialog().confirm(
+        {formatNamed(KindDbase), test::fixturePath("lists/small.dbf"), 8, 7, roles});
+    const QRect screen = d.mainWidget()->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(helpFrame)) << describe(helpFrame);
 }
 
 // F1 in the dialog that finds the list opens its page of help, as in every other window.

@@ -7,6 +7,8 @@
 #include "core/MailingMinimums.h"
 #include "listio/ListPaths.h"
 #include "platform/Interruption.h"
+#include "platform/fs/FileBytes.h"
+#include "tests/listio/ComponentListSupport.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <csignal>
@@ -515,6 +517,87 @@ TEST(SortOneList, UnattendedSummarySaysWhichFieldsOfAListWithoutAHeadingTookTheS
     }
 }
 
+namespace {
+
+// A workbook of 500 customers in two ZIP codes: name, status and ZIP, under a heading row
+// when one is given. Its first customer's status is "Order"; the first ZIP has no +4 and the
+// next ones have theirs.
+std::string workbookList(SortRun& s, const std::vector<std::string>& heading) {
+    test::SheetRows rows;
+    if (!heading.empty())
+        rows.emplace_back(heading.begin(), heading.end());
+    for (int i = 1; i <= 500; ++i)
+        rows.push_back({"P" + std::to_string(i), std::string(i == 1 ? "Order" : "PAID"),
+                        i % 3 == 1 ? std::string("75201")
+                        : i % 2    ? "75202-1234"
+                                   : "75201-1234"});
+    const std::string path = s.env.folder() + "mailing.xls";
+    test::writeWorkbook(path, {{"List", rows}});
+    return path;
+}
+
+// How an unattended sort of a list ended: its exit status, its summary, and the lines of the
+// separate file it wrote.
+struct UnattendedSort {
+    int status = -1;
+    std::vector<std::string> summaries, separateFile;
+};
+
+// Sorts the list unattended, its sort information into the list or into the separate file.
+UnattendedSort sortUnattended(const std::string& path, bool intoList) {
+    SortRun s({path, "NOSTOP"});
+    s.ctx().lists.prefsList[2] = intoList ? "0" : "1";
+    s.ctx().saveList(s.ctx().lists.prefsList, "prefs.dat");
+    s.program.sortCommands().writeSortInformation = [&s](const SortInformationJob& job) {
+        return WriteBackSortInformation(s.ctx(), job);
+    };
+    EXPECT_TRUE(s.program.RunStartUp());
+    return {s.ui().exitStatus(), s.summaries, lines(s.ctx().separateFilePath())};
+}
+
+} // namespace
+
+// Unattended, a workbook keeps its first customer whatever a cell of it says: the separate
+// file has a line for every customer, and written back, with no field named for the sort, the
+// workbook is refused as the same one without the word is and stays as it was. Under a
+// heading row, a ZIP field of a name Quillan does not know is found from the records alone,
+// before and after the mailer sorts the sheet on the sort field.
+TEST(SortOneList, UnattendedWorkbooksKeepTheirFirstCustomerAndFindAnUnnamedZipInTheirRecords) {
+    SortRun probe;
+    const std::string plain = workbookList(probe, {});
+    UnattendedSort run = sortUnattended(plain, false);
+    EXPECT_EQ(run.status, 0);
+    ASSERT_EQ(run.summaries.size(), 1u);
+    EXPECT_EQ(run.summaries[0].rfind("Quillan sorted 500 pieces of " + plain + " (0 rejected)", 0),
+              0u)
+        << run.summaries[0];
+    EXPECT_EQ(run.separateFile.size(), 500u);
+
+    const std::string before = platform::readFileBytes(plain).value();
+    run = sortUnattended(plain, true);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.summaries.empty());
+    EXPECT_EQ(platform::readFileBytes(plain).value(), before);
+
+    const std::string headed =
+        workbookList(probe, {"NAME", "STATUS", "POSTCODE", "SORT", "TRAY", "PKG"});
+    for (int sort = 1; sort <= 2; ++sort) {
+        SCOPED_TRACE("sort " + std::to_string(sort));
+        run = sortUnattended(headed, true);
+        EXPECT_EQ(run.status, 0);
+        ASSERT_EQ(run.summaries.size(), 1u);
+        EXPECT_EQ(
+            run.summaries[0].rfind("Quillan sorted 500 pieces of " + headed + " (0 rejected)", 0),
+            0u)
+            << run.summaries[0];
+        const auto rows = test::sheetTexts(headed);
+        ASSERT_EQ(rows.size(), 501u);
+        EXPECT_EQ(rows[0][3], "SORT");
+        EXPECT_EQ(rows[1][3].substr(0, 4), "SORT");
+        test::sortSheetOn(headed, 3);
+    }
+}
+
 TEST(SortOneList, FromTheMenuTheWriterClosesWithTheBarcodingOffer) {
     SortRun s;
     s.program.sortCommands().writeSortInformation = [&s](const SortInformationJob& job) {
@@ -953,4 +1036,77 @@ TEST(WhileASortWorks, StopAskedBeforePrintingPrintsAndWritesNothing) {
     EXPECT_EQ(s.ui().messages()[1].text, "The sort was cancelled. Your list was left unchanged.");
     EXPECT_EQ(s.ui().exitStatus(), 4);
     platform::setInterruptionRequested(false);
+}
+
+// Yes to the question asked under a page of the Sort Wizard, the dialog that finds the list,
+// the Sheet Selector or the field dialog ends the sort there: no page or dialog comes after
+// it, so nothing is typed into one and kept (a city on Mailer Information), the list is not
+// read, nothing more is said, and the program closes with status 4.
+TEST(WhileASortWorks, YesUnderADialogOfTheSortEndsItThere) {
+    const std::vector<std::string> dialogs = {"MailTypeDlog", "MlrInfoDlog", "PeriodicalDlog",
+                                              "PrefDlog",     "open",        "TableDlog",
+                                              "VerifyDlog"};
+    for (Leave how : {Leave::Exit, Leave::Close})
+        for (size_t under = 0; under < dialogs.size(); ++under) {
+            SCOPED_TRACE(std::string(how == Leave::Exit ? "Exit under " : "close under ") +
+                         dialogs[under]);
+            SortRun s;
+            s.mailType(1, "6"); // Periodicals: every page of the wizard comes
+            s.mailType(4, "1");
+            s.mailType(5, "3");
+            // Into a separate file: the field dialog asks for no sort field of the workbook.
+            s.ctx().lists.prefsList[2] = "1";
+            s.ctx().saveList(s.ctx().lists.prefsList, "prefs.dat");
+            const std::string book = s.env.folder() + "book.xls";
+            test::SheetRows rows = {{std::string("NAME"), std::string("ZIP")}};
+            for (int i = 0; i < 300; ++i)
+                rows.push_back({"P" + std::to_string(i), std::string("75201-1234")});
+            test::writeWorkbook(book, {{"Mailing", rows}, {"Other", {{std::string("x")}}}});
+            const std::string bookBefore = platform::readFileBytes(book).value();
+            const std::string mailer = s.ctx().dataFolder + "mailer.dat";
+            const std::string mailerBefore = platform::readFileBytes(mailer).value();
+            auto leaveIfUnder = [&](size_t dialog) {
+                if (dialog == under)
+                    askToLeaveUnderABox(s.program, how);
+            };
+            for (size_t page = 0; page < 4; ++page)
+                s.ui().whenShown(dialogs[page], [&, page](Form& form) {
+                    if (page == 1 && under < 1)
+                        form.control("MlrCity").userSetText("TYPED AFTER THE STOP");
+                    leaveIfUnder(page);
+                    form.control("nextBtn").userClick();
+                });
+            s.ui().chooseFile(book, [&] { leaveIfUnder(4); });
+            s.ui().whenShown("TableDlog", [&](Form& form) {
+                leaveIfUnder(5);
+                form.control("TablesGrid").userSetItemIndex(0);
+                form.control("TablesGrid").userDoubleClick();
+            });
+            s.ui().whenShown("VerifyDlog", [&](Form& form) {
+                leaveIfUnder(6);
+                form.control("OKBtn").userClick();
+            });
+            s.ui().answerNextMessage(ModalResult::Yes);
+            s.program.runSortWizard();
+
+            std::vector<std::string> came, expected;
+            for (const std::string& entry : s.ui().formLog())
+                if (entry.rfind("modal ", 0) == 0 || entry.rfind("open ", 0) == 0)
+                    came.push_back(entry);
+            for (size_t i = 0; i <= under; ++i)
+                expected.push_back(dialogs[i] == "open"
+                                       ? "open Find the mailing list you wish to sort"
+                                       : "modal " + dialogs[i]);
+            EXPECT_EQ(came, expected);
+            ASSERT_EQ(s.ui().messages().size(), 1u) << s.ui().messages().back().text;
+            EXPECT_NE(s.ui().messages()[0].text.find(". Stop the sort? The list will be left"),
+                      std::string::npos);
+            EXPECT_EQ(platform::readFileBytes(mailer).value(), mailerBefore);
+            EXPECT_EQ(platform::readFileBytes(book).value(), bookBefore);
+            EXPECT_FALSE(s.sorted());
+            EXPECT_TRUE(s.calls.empty());
+            s.expectEnded();
+            EXPECT_EQ(s.ui().exitStatus(), 4);
+            platform::setInterruptionRequested(false);
+        }
 }

@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "app/DataFiles.h"
 #include "app/Program.h"
 #include "app/RunGuarded.h"
@@ -182,6 +183,42 @@ TEST(StartUp, CommandLineKeywordsAreCaseInsensitive) {
     EXPECT_EQ(runModeOf({"list.txt", "nostop", "DUZIZ"}), RunMode::Unattended);
     EXPECT_EQ(runModeOf({"list.txt", "Duziz", "Table1"}), RunMode::Partner);
     EXPECT_EQ(runModeOf({"list.txt", "NOSTOPS"}), RunMode::Attended);
+}
+
+// Without a display nobody can use the main window or the Sort Wizard a list alone starts:
+// the run says so at once, before anything is loaded, and ends with status 1; a run that
+// ends by itself still goes ahead. "--" ends the options, so a list may be named like one.
+TEST(StartUp, WithoutADisplayOnlyARunThatEndsByItselfGoesAhead) {
+    for (const std::vector<std::string>& parameters :
+         std::vector<std::vector<std::string>>{{}, {"list.txt"}, {"list.txt", "OTHER"}}) {
+        Started s(parameters, false);
+        s.env.ui.setHasDisplay(false);
+        EXPECT_EQ(s.program.run(), 1);
+        EXPECT_TRUE(s.env.ui.quitting());
+        ASSERT_EQ(s.env.ui.messages().size(), 1u);
+        EXPECT_NE(s.env.ui.messages()[0].text.find("needs a display"), std::string::npos);
+        EXPECT_NE(s.env.ui.messages()[0].text.find("quillan LIST NOSTOP"), std::string::npos);
+        EXPECT_FALSE(s.env.context().listsLoaded);
+        EXPECT_FALSE(s.program.welcome().form().visible());
+        s.env.ui.advance(10000);
+        EXPECT_EQ(s.wizardRuns(), 0);
+    }
+    Started sort({"list.txt", "nostop"}, false);
+    sort.env.ui.setHasDisplay(false);
+    EXPECT_EQ(sort.program.run(), 2) << "the list was looked for, and it is not there";
+    EXPECT_EQ(sort.sortRuns(), 1);
+    Started wizard({"list.txt", "DUZIZ"}, false);
+    wizard.env.ui.setHasDisplay(false);
+    EXPECT_EQ(wizard.program.run(), 4) << "the wizard came, and nobody went on";
+    EXPECT_EQ(wizard.wizardRuns(), 1);
+
+    const CommandLine options = readCommandLine({"L", "--program-dir", "/p", "NOSTOP"});
+    EXPECT_EQ(options.programFolder, "/p");
+    EXPECT_EQ(options.parameters, (std::vector<std::string>{"L", "NOSTOP"}));
+    const CommandLine ended =
+        readCommandLine({"--program-dir", "/p", "--", "--program-dir", "NOSTOP", "--"});
+    EXPECT_EQ(ended.programFolder, "/p");
+    EXPECT_EQ(ended.parameters, (std::vector<std::string>{"--program-dir", "NOSTOP", "--"}));
 }
 
 TEST(StartUp, AboutBoxShowsOkAndLeavesTheProgramRunning) {

@@ -17,6 +17,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -59,15 +60,21 @@ struct RunAs {
     std::function<void(pid_t)> meanwhile;
     std::string table;           // the Access table to sort, named after NOSTOP
     std::string mode = "NOSTOP"; // parameter 2
-    bool throughScript = false;  // started by scripts/run-quillan, which limits a run it can
+    bool throughScript = false;  // started by scripts/run-quillan
+    // The whole command line after the program's name, in place of LIST MODE [TABLE]
+    // --program-dir FOLDER; "FOLDER" in it stands for the program folder.
+    std::optional<std::vector<std::string>> commandLine;
 
     RunAs& inMode(std::string runMode) {
         mode = std::move(runMode);
         return *this;
     }
-    // Through the script, with the shortest limit it may set on a run.
     RunAs& byTheRunScript() {
         throughScript = true;
+        return *this;
+    }
+    RunAs& withCommandLine(std::vector<std::string> arguments) {
+        commandLine = std::move(arguments);
         return *this;
     }
 
@@ -145,6 +152,32 @@ struct Folder {
         return copy;
     }
 
+    // The program's (or the run script's) command line for `as`, its name first.
+    static std::vector<std::string> commandLineOf(const std::string& list, const RunAs& as,
+                                                  const std::string& binary,
+                                                  const std::string& program) {
+        std::vector<std::string> line = {binary};
+        if (as.throughScript)
+            line = {QUILLAN_RUN_SCRIPT, fs::path(binary).parent_path().string()};
+        if (as.commandLine) {
+            for (const std::string& argument : *as.commandLine)
+                line.push_back(argument == "FOLDER" ? program : argument);
+            return line;
+        }
+        line.insert(line.end(), {list, as.mode});
+        if (!as.table.empty())
+            line.push_back(as.table);
+        line.insert(line.end(), {"--program-dir", program});
+        return line;
+    }
+    static std::vector<char*> argumentsOf(std::vector<std::string>& line) {
+        std::vector<char*> arguments;
+        for (std::string& argument : line)
+            arguments.push_back(argument.data());
+        arguments.push_back(nullptr);
+        return arguments;
+    }
+
     // Runs `quillan LIST NOSTOP` without a display, in the scratch folder. Nothing here bounds how
     // long the run takes; only a run still going after ten minutes, a hang, is killed, and the test
     // says so.
@@ -153,6 +186,8 @@ struct Folder {
         const std::string binary = as.user == 0 ? std::string(QUILLAN_BINARY) : binaryFor(as.user);
         const std::string program = as.programFolder.empty() ? env.folder() : as.programFolder;
         const std::string home = as.home.empty() ? env.folder() : as.home;
+        std::vector<std::string> line = commandLineOf(list, as, binary, program);
+        const std::vector<char*> arguments = argumentsOf(line);
         int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         pid_t child = fork();
@@ -174,20 +209,7 @@ struct Folder {
             if (as.user != 0 &&
                 (setgroups(0, nullptr) != 0 || setgid(as.user) != 0 || setuid(as.user) != 0))
                 _exit(99);
-            if (as.throughScript) {
-                setenv("QUILLAN_RUN_SECONDS", "0.2", 1);
-                const std::string buildFolder = fs::path(binary).parent_path().string();
-                execl(QUILLAN_RUN_SCRIPT, QUILLAN_RUN_SCRIPT, buildFolder.c_str(), list.c_str(),
-                      as.mode.c_str(), "--program-dir", program.c_str(),
-                      static_cast<char*>(nullptr));
-                _exit(98);
-            }
-            if (!as.table.empty())
-                execl(binary.c_str(), binary.c_str(), list.c_str(), as.mode.c_str(),
-                      as.table.c_str(), "--program-dir", program.c_str(),
-                      static_cast<char*>(nullptr));
-            execl(binary.c_str(), binary.c_str(), list.c_str(), as.mode.c_str(), "--program-dir",
-                  program.c_str(), static_cast<char*>(nullptr));
+            execv(arguments[0], arguments.data());
             _exit(98);
         }
         close(outFd);
@@ -389,9 +411,9 @@ TEST(UnattendedRun, StoppedByItsCallerExitsFourAndLeavesTheList) {
 }
 
 // The Sort Wizard for the partner program ("DUZIZ") ends by itself, as an unattended sort
-// does: started by the run script, it is never cut short, however short the script's limit,
-// and its status is passed on; stopped by its caller before the list is written, it stops
-// at a safe point with status 4 and leaves the list as it was.
+// does: started by the run script, it runs to its end and its status is passed on; stopped
+// by its caller before the list is written, it stops at a safe point with status 4 and leaves
+// the list as it was.
 TEST(UnattendedRun, APartnerRunEndsByItselfAndAStopLeavesTheList) {
     Folder f;
     const std::string list = f.list("mailing.txt");
@@ -409,6 +431,41 @@ TEST(UnattendedRun, APartnerRunEndsByItselfAndAStopLeavesTheList) {
               std::string::npos)
         << o.err;
     EXPECT_EQ(readAll(second), original);
+}
+
+// Without a display the window, which nobody could use, is not opened: the program or the run
+// script started without a list, or with a list alone, says how to sort without one and ends
+// with status 1 at once, having written nothing. After "--" nothing is an option: a list named
+// "--program-dir" sorts.
+TEST(UnattendedRun, WithoutADisplayTheWindowSaysSoAndAListMayBeNamedLikeAnOption) {
+    Folder f;
+    const std::string list = f.list("mailing.txt");
+    const std::string original = readAll(list);
+    const auto before = f.entries();
+    for (bool script : {false, true})
+        for (const std::vector<std::string>& line : std::vector<std::vector<std::string>>{
+                 {"--program-dir", "FOLDER"}, {list, "--program-dir", "FOLDER"}}) {
+            RunAs as = RunAs().withCommandLine(line);
+            if (script)
+                as.byTheRunScript();
+            const Outcome o = f.run(list, as);
+            EXPECT_EQ(o.status, 1) << script << " " << line.size();
+            EXPECT_EQ(o.out, "");
+            EXPECT_EQ(linesOf(o.err).size(), 1u) << o.err;
+            EXPECT_NE(o.err.find("needs a display"), std::string::npos) << o.err;
+            expectOnlyOwnMessages(o);
+            EXPECT_EQ(f.entries(), before);
+            EXPECT_EQ(readAll(list), original);
+        }
+
+    fs::rename(list, f.path("--program-dir"));
+    const Outcome o =
+        f.run(list, RunAs().byTheRunScript().withCommandLine(
+                        {"--program-dir", "FOLDER", "--", "--program-dir", "NOSTOP"}));
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.out.find("Quillan sorted 500 pieces of --program-dir"), std::string::npos) << o.out;
+    EXPECT_EQ(linesOf(readAll(f.path("--program-dir"))).front(),
+              "NAME,ZIP,tray,package,endorsement\r");
 }
 
 // A read-only list is left as it was, with status 3; a list that has another name (a hard
@@ -878,8 +935,9 @@ TEST(UnattendedRun, WorkbooksThatCannotBeReadAreRefusedInOneReadableLine) {
         EXPECT_NE(o.err.find(c.says), std::string::npos) << c.name << ": " << o.err;
         EXPECT_EQ(linesOf(o.err).size(), 1u) << o.err;
         expectReadable(o.err);
-        if (c.name != "folder.xls")
+        if (c.name != "folder.xls") {
             EXPECT_EQ(readAll(list), c.bytes) << c.name;
+        }
     }
 }
 

@@ -1,13 +1,17 @@
-# cmake -DCXX=compiler -DCHECK=check-opened.cmake -DWORK=dir -P TryOpenedIncludes.cmake
+# cmake -DCXX=compiler -DCHECK=check-opened.cmake -DKEEP=keep-opened -DWORK=dir -P TryOpenedIncludes.cmake
 # Passes when the check of what the compiler opened lets a core source through that includes
 # a header of its floor from the root, and refuses, naming the source and the header, each
 # spelling of an include that the compiler accepts and that reaches app/ past the floor: a
 # path relative to the file, the same behind a macro, after a comment, on a continued line,
 # climbing in angle brackets through the floor's link, an absolute path, a header found only
-# beside the file, and a header of the floor that itself includes upward. Every source
-# compiles: the compiler alone does not stop them. The tree is a scratch copy of the layout,
-# with a build folder inside it and the floors of core, of a library below it and of app
-# there; a header of a floor below is let through, app's by its path is not.
+# beside the file, a header of the floor that itself includes upward, and paths that climb
+# out of the floor's link with so many ".." that, written out, they would seem to end in the
+# build folder or outside the tree, where the compiler, which follows the link, finds app/.
+# Every source compiles: the compiler alone does not stop them. Each is compiled as the build
+# compiles, through scripts/keep-opened, and the compiler's own dependency file is removed
+# before the check, as Ninja removes it. The tree is a scratch copy of the layout, with a
+# build folder inside it and the floors of core, of a library below it and of app there; a
+# header of a floor below is let through, app's by its path is not.
 set(root ${WORK}/tree)
 set(build ${root}/build)
 set(floor ${build}/floors/core_library)
@@ -32,7 +36,8 @@ file(CREATE_LINK ${root}/app ${above}/app SYMBOLIC)
 function(check_source name lines status_var output_var)
   file(WRITE ${root}/core/${name}.cpp "#include \"core/MailClass.h\"\n${lines}\n")
   set(object ${build}/core/${name}.cpp.o)
-  execute_process(COMMAND ${CXX} -I${below} -I${floor} -MD -MT ${object} -MF ${object}.d
+  file(REMOVE ${object}.opened)
+  execute_process(COMMAND ${KEEP} ${CXX} -I${below} -I${floor} -MD -MT ${object} -MF ${object}.d
                           -c ../../core/${name}.cpp -o ${object}
                   WORKING_DIRECTORY ${build}/core
                   RESULT_VARIABLE compiled ERROR_VARIABLE errors)
@@ -40,6 +45,7 @@ function(check_source name lines status_var output_var)
     message(FATAL_ERROR "core/${name}.cpp does not compile, so the check is not tried:\n"
                         "${errors}")
   endif()
+  file(REMOVE ${object}.d)
   file(WRITE ${build}/${name}.objects "${object}\n")
   execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${root} -DBUILD=${build}
                           "-DFLOORS=${floor}|${below}" -DBASE=${build}/core -DOBJECTS=${build}/${name}.objects
@@ -84,3 +90,22 @@ expect_refused(ClimbsInAngles "#include <core/../app/AppContext.h>" "${held}")
 expect_refused(ThroughAHeader "#include \"core/Climbs.h\"" "${held}")
 expect_refused(AboveByPath "#include \"${above}/app/AppContext.h\""
                "app/AppContext.h, through the floor of a library it does not see")
+# Through the link core/ -> ROOT/core, each ".." climbs from ROOT/core; written out, from
+# the floor's folder three levels under ROOT. Three of them and the last two folders of ROOT
+# seem to end in the build folder; five and its last four, outside the tree.
+function(climbing ups folders result)
+  string(REPEAT "../" ${ups} climb)
+  set(names)
+  set(at ${root})
+  foreach(i RANGE 1 ${folders})
+    get_filename_component(name ${at} NAME)
+    get_filename_component(at ${at} DIRECTORY)
+    list(PREPEND names ${name})
+  endforeach()
+  list(JOIN names "/" names)
+  set(${result} "core/${climb}${names}/app/AppContext.h" PARENT_SCOPE)
+endfunction()
+climbing(3 2 intoTheBuild)
+climbing(5 4 outOfTheTree)
+expect_refused(SeemsInTheBuild "#include \"${intoTheBuild}\"" "${held}")
+expect_refused(SeemsOutsideTheTree "#include \"${outOfTheTree}\"" "${held}")

@@ -92,45 +92,38 @@ def main():
     sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
     try:
         import xlrd  # noqa: F401
-        from compare_xlrd import KNOWN
+        from compare_xlrd import KNOWN, corpus
     except ImportError:
         print("xlrd is not installed")
         return MISSING
-    if not os.path.isdir(folder):
-        print("no workbooks at %s" % folder)
+    found = corpus(folder)
+    if found is None:
         return MISSING
     problems, compared = [], 0
-    for root, _, files in sorted(os.walk(folder)):
-        if os.sep + "corrupt" in root:
+    for path, label, corrupt in found:
+        if corrupt or label in KNOWN:
             continue
-        for name in sorted(files):
-            if not name.lower().endswith(".xls"):
-                continue
-            path = os.path.join(root, name)
-            label = os.path.relpath(path, os.path.dirname(os.path.normpath(folder)))
-            if label in KNOWN:
-                continue
-            ours = subprocess.run([xlslist, path], capture_output=True,
-                                  timeout=HANG_GUARD_SECONDS)
-            try:
-                theirs, version = xlrd_records(path)
-            except Exception:
-                continue  # a workbook xlrd cannot read has nothing to compare with
-            if ours.returncode != 0:
-                if version >= 50:
-                    problems.append("%s: not read (%s), but xlrd reads it" %
-                                    (label, ours.stderr.decode("utf-8", "replace").strip()))
-                continue
-            lines = ours.stdout.split(b"\n")
-            if int(lines[0]) < 5:
-                continue  # the library reads BIFF2 to BIFF4 too; these checks are BIFF5 and 8
-            compared += 1
-            a, b = trimmed(lines[1:]), trimmed(theirs)
-            if a != b:
-                for i, (x, y) in enumerate(zip(a + [b""] * len(b), b + [b""] * len(a))):
-                    if x != y:
-                        problems.append("%s record %d: %r against xlrd's %r" % (label, i + 1, x, y))
-                        break
+        ours = subprocess.run([xlslist, path], capture_output=True,
+                              timeout=HANG_GUARD_SECONDS)
+        try:
+            theirs, version = xlrd_records(path)
+        except Exception:
+            continue  # a workbook xlrd cannot read has nothing to compare with
+        if ours.returncode != 0:
+            if version >= 50:
+                problems.append("%s: not read (%s), but xlrd reads it" %
+                                (label, ours.stderr.decode("utf-8", "replace").strip()))
+            continue
+        lines = ours.stdout.split(b"\n")
+        if int(lines[0]) < 5:
+            continue  # the library reads BIFF2 to BIFF4 too; these checks are BIFF5 and 8
+        compared += 1
+        a, b = trimmed(lines[1:]), trimmed(theirs)
+        if a != b:
+            for i, (x, y) in enumerate(zip(a + [b""] * len(b), b + [b""] * len(a))):
+                if x != y:
+                    problems.append("%s record %d: %r against xlrd's %r" % (label, i + 1, x, y))
+                    break
     print("%d workbooks compared" % compared)
     for problem in problems:
         print("MISMATCH " + problem)

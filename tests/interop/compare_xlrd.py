@@ -197,10 +197,19 @@ def part_of(paths, part):
     return paths[k - 1::n]
 
 
-def readable_part(folder, part):
-    """[(path, label)] of part "K/N" of the workbooks under FOLDER outside corrupt/ folders."""
-    return part_of([(path, label) for path, label, corrupt in workbooks(folder) if not corrupt],
-                   part)
+def corpus(folder):
+    """workbooks(FOLDER), or None, having said so, when the folder is missing or holds no
+    workbook: a check over it would compare nothing and pass."""
+    found = workbooks(folder) if os.path.isdir(folder) else []
+    if not found:
+        print("no workbooks at %s" % folder)
+        return None
+    return found
+
+
+def readable_part(found, part):
+    """[(path, label)] of part "K/N" of the workbooks FOUND outside corrupt/ folders."""
+    return part_of([(path, label) for path, label, corrupt in found if not corrupt], part)
 
 
 def leaving_known(paths, known):
@@ -226,10 +235,10 @@ def main():
             for path in xlwt_books(scratch):
                 check_readable(xlsdump, path, os.path.basename(path), problems)
     else:
-        if not os.path.isdir(folder):
-            print("no workbooks at %s" % folder)
+        found = corpus(folder)
+        if found is None:
             return MISSING
-        for path, label, corrupt in workbooks(folder):
+        for path, label, corrupt in found:
             if corrupt:
                 check_corrupt(xlsdump, path, label, problems)
             else:

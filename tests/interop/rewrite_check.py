@@ -188,10 +188,10 @@ def main():
         if folder == "--xlwt":
             paths = [(p, os.path.basename(p)) for p in compare_xlrd.xlwt_books(scratch)]
         else:
-            if not os.path.isdir(folder):
-                print("no workbooks at %s" % folder)
+            found = compare_xlrd.corpus(folder)
+            if found is None:
                 return MISSING
-            paths = compare_xlrd.readable_part(folder, "1/1")
+            paths = compare_xlrd.readable_part(found, "1/1")
         for path, label in compare_xlrd.leaving_known(compare_xlrd.part_of(paths, part), KNOWN):
             check(rewrite, dump, path, label, scratch, problems, counts)
     print("%(checked)d rewritten and checked, %(refused)d refused on purpose, %(drawings)d "

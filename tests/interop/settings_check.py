@@ -311,8 +311,8 @@ def main():
     if shutil.which("ssconvert") is None:
         print("ssconvert (gnumeric) is not installed")
         return MISSING
-    if folder != "--lists" and not os.path.isdir(folder):
-        print("no workbooks at %s" % folder)
+    found = None if folder == "--lists" else compare_xlrd.corpus(folder)
+    if folder != "--lists" and found is None:
         return MISSING
     problems = []
     counts = {"checked": 0, "not written": 0, "validations": 0}
@@ -320,7 +320,7 @@ def main():
         if folder == "--lists":
             check_lists(rewrite, scratch, problems, counts)
         else:
-            paths = [(path, label) for path, label, _ in compare_xlrd.workbooks(folder)]
+            paths = [(path, label) for path, label, _ in found]
             for path, label in compare_xlrd.leaving_known(paths, KNOWN):
                 check(rewrite, path, label, scratch, problems, counts)
     print("%(checked)d written back and compared (%(validations)d with validations, each "

@@ -120,13 +120,13 @@ def main():
     if shutil.which("ssconvert") is None:
         print("ssconvert (gnumeric) is not installed")
         return MISSING
-    if not os.path.isdir(folder):
-        print("no workbooks at %s" % folder)
+    found = compare_xlrd.corpus(folder)
+    if found is None:
         return MISSING
     problems = []
     counts = {"checked": 0, "refused": 0, "unread": 0, "controls": 0}
     with tempfile.TemporaryDirectory() as scratch:
-        paths = compare_xlrd.readable_part(folder, part)
+        paths = compare_xlrd.readable_part(found, part)
         for path, label in compare_xlrd.leaving_known(paths, KNOWN):
             check(rewrite, path, label, scratch, problems, counts)
     print("%(checked)d written back with the same values, %(refused)d refused on purpose, "

@@ -1,7 +1,7 @@
 // Prints the first sheet of a workbook as the program reads it as a mailing list: the
-// version on the first line, then every record (row 0 is record 1) with its fields joined
-// by tabs, each field as the list input has it (its bytes in the ANSI code page; tab, CR,
-// LF and backslash written as \t, \r, \n and \\). Exit status 1, with the library's
+// version on the first line, then every row with its fields joined by tabs (a heading row's
+// names, then the records), each field as the list input has it (its bytes in the ANSI code page;
+// tab, CR, LF and backslash written as \t, \r, \n and \\). Exit status 1, with the library's
 // message, when the file cannot be read.
 
 #include "listio/ExcelListSource.h"
@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -51,13 +52,17 @@ int main(int argc, char** argv) {
         const int fields = sheet.lastCol + 1;
         quillan::ExcelListSource source(sheet, fields);
         std::printf("%d\n", static_cast<int>(book.version()));
-        quillan::ListRecord record;
-        for (long k = 1; source.read(k, fields, record); ++k) {
+        auto print = [](const std::vector<std::string>& fieldTexts) {
             std::string line;
-            for (size_t c = 0; c < record.fields.size(); ++c)
-                line += (c ? "\t" : "") + escaped(record.fields[c]);
+            for (size_t c = 0; c < fieldTexts.size(); ++c)
+                line += (c ? "\t" : "") + escaped(fieldTexts[c]);
             std::printf("%s\n", line.c_str());
-        }
+        };
+        if (source.hasHeadingRow())
+            print(source.fieldNames());
+        quillan::ListRecord record;
+        for (long k = 1; source.read(k, fields, record); ++k)
+            print(record.fields);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

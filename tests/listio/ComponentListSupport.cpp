@@ -2,6 +2,7 @@
 
 #include "xls/Workbook.h"
 
+#include <algorithm>
 #include <fstream>
 #include <grp.h>
 #include <sstream>
@@ -42,6 +43,32 @@ void writeWorkbook(const std::string& path, const std::vector<TestSheet>& sheets
     }
     book.setFilename(path);
     book.write();
+}
+
+std::vector<std::vector<std::string>> sheetTexts(const std::string& path) {
+    xls::Workbook book;
+    book.setFilename(path);
+    book.read();
+    xls::Sheet& sheet = book.sheets().item(0);
+    std::vector<std::vector<std::string>> rows;
+    for (int row = 0; row <= sheet.lastRow; ++row) {
+        rows.emplace_back();
+        for (int c = 0; c <= sheet.lastCol; ++c)
+            rows.back().push_back(sheet.getAsString(c, row));
+    }
+    return rows;
+}
+
+void sortSheetOn(const std::string& path, int column) {
+    std::vector<std::vector<std::string>> texts = sheetTexts(path);
+    if (texts.size() > 1)
+        std::stable_sort(texts.begin() + 1, texts.end(), [column](const auto& a, const auto& b) {
+            return a[static_cast<size_t>(column)] < b[static_cast<size_t>(column)];
+        });
+    SheetRows rows;
+    for (const auto& row : texts)
+        rows.emplace_back(row.begin(), row.end());
+    writeWorkbook(path, {{"List", rows}});
 }
 
 namespace {

@@ -27,6 +27,13 @@ std::string openWithRoles(ListFixture& f, const std::string& path, const Roles& 
 // otherwise (BIFF5, BIFF4 for one sheet).
 void writeWorkbook(const std::string& path, const std::vector<TestSheet>& sheets, int biff = 8);
 
+// The text of every cell of a workbook's first sheet as the library reads it, row by row.
+std::vector<std::vector<std::string>> sheetTexts(const std::string& path);
+
+// Sorts the records of a workbook of one sheet on the text of one column, its first row
+// staying first, as the mailer does in Excel with the sort field; its cells go back as texts.
+void sortSheetOn(const std::string& path, int column);
+
 // An Excel 2.1 (biff 2) or 3.0 (biff 3) worksheet of text cells, built record by record: the
 // library does not write those versions.
 std::string oldWorksheet(const std::vector<std::vector<std::string>>& rows, int biff);

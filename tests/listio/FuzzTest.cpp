@@ -145,8 +145,9 @@ TEST(Fuzz, TruncatedOrRandomWorkbooksAndTablesAreRefusedWithTheLibrarysWords) {
         // The library's words say the file is damaged, on one line, with none of the
         // engine's internal codes and names.
         EXPECT_NE(text.find("damaged"), std::string::npos) << text;
-        if (name == "eof.xls") // the cell after the EOF, which would have been lost
+        if (name == "eof.xls") { // the cell after the EOF, which would have been lost
             EXPECT_NE(text.find("record 0x0201 at byte "), std::string::npos) << text;
+        }
         for (const char* internal : {"\r", "\n", "DBIERR_", "Torvane", "assertion"})
             EXPECT_EQ(text.find(internal), std::string::npos) << internal << " in " << text;
     }

@@ -172,3 +172,32 @@ TEST(Resort, ExcelHeadingRowWhoseZipFieldIsNotCalledZip) {
         EXPECT_EQ(book.sheets().item(0).getAsString(static_cast<int>(c), 0), headings[c]);
     expectResortsLikeTheFirst(path, xlrdCells);
 }
+
+// A heading row never votes in the guess of the ZIP field: under a ZIP heading Quillan does
+// not know, three records vote, so that first records with and without their +4 sort, as the
+// same rows do as text, also once the mailer has sorted the sheet on its sort field.
+TEST(Resort, AnUnknownZipHeadingIsGuessedFromTheRecordsUnderIt) {
+    const std::vector<std::vector<std::string>> firstZips = {
+        {"75201-1234", "77001", "75201", "75301-0001", "75201"},
+        {"77001", "75201-1234", "75301-0001", "75201", "75201-0002"}};
+    for (const std::string heading : {"Z", "POSTCODE"})
+        for (const auto& zips : firstZips) {
+            SCOPED_TRACE(heading + " over " + zips[0] + ", " + zips[1] + ", " + zips[2]);
+            ListFixture folder;
+            const std::string path = folder.env.folder() + "list.xls";
+            SheetRows rows = {{std::string("NAME"), std::string("CITY"), std::string("ST"), heading,
+                               std::string("SORT"), std::string("TRAY"), std::string("PKG"),
+                               std::string("OEL")}};
+            for (const std::string& zip : zips)
+                rows.push_back({std::string("ANN LEE"), std::string("DALLAS"), std::string("TX"),
+                                zip, std::string(), std::string(), std::string(), std::string()});
+            writeWorkbook(path, {{"List", rows}});
+            WriterFixture f({path, "NOSTOP"});
+            ASSERT_TRUE(sortOnce(f, path, "RNAF"));
+            EXPECT_EQ(f.reading.list.state.zipColumn, 3);
+            EXPECT_EQ(f.reading.mailing.recordCount(), 5);
+            EXPECT_EQ(f.reading.mailing.counters.rejectedCount, 0);
+            sortSheetOn(path, 4);
+            expectResortsLikeTheFirst(path, xlrdCells);
+        }
+}

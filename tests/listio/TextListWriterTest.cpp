@@ -121,10 +121,11 @@ TEST(TextListWriter, BarRecordsOfAPlacedAndARejectedPiece) {
 
 TEST(TextListWriter, OutputFieldsAreFilledInPlaceAndExtraFieldsKept) {
     WriterFixture f;
-    std::string path =
-        f.write("merge.txt", crlf({"Name,ZIP,TRAY", "Ann,75201,", "Bo,75202,,extra", "Cy,12,old"}));
+    std::string path = f.write(
+        "merge.txt", crlf({"Name,ZIP,TRAY", "Ann,75201,", "Bo,75202,,extra", "Cy,12,00007"}));
     f.sortAndWrite(path, "RAL");
-    // The fields the list had keep their bytes; the values Quillan writes are quoted.
+    // The fields the list had keep their bytes; the values Quillan writes are quoted, the last
+    // sort's tray number replaced.
     EXPECT_EQ(f.fileLines(path), (std::vector<std::string>{
                                      "Name,ZIP,TRAY,package,endorsement",
                                      "Ann,75201,\"00001\",\"00001\",\"\"",

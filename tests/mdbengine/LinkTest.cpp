@@ -91,16 +91,19 @@ TEST_F(LinkTest, LinksThatComeBackAreRefusedByTheirChainEverywhere) {
          {Case{self, "Self", "'Self' in " + self + " -> 'Self' in " + scratch.path("self.mdb")},
           Case{a, "Theirs", "'Theirs' in " + a + " -> 'Ours' in " + b + " -> 'Theirs' in " + a}}) {
         const std::string hash = sha256(c.path);
+        // The circle whole and nothing past it: a walk that missed the circle would be refused
+        // only at the length limit, with a chain that goes round and round.
+        const std::string circle = ": " + c.chain + ".";
         std::string said;
         EXPECT_EQ(errorNumber(openAny(c.path, c.table, said)), 3103);
         EXPECT_NE(said.find("'" + c.table + "'"), std::string::npos) << said;
-        EXPECT_NE(said.find(c.chain), std::string::npos) << said;
+        EXPECT_NE(said.find(circle), std::string::npos) << said;
         for (const std::string& run :
              {tool("mdbdump", c.path, c.table),
               tool("mdbsql", c.path, shellQuoted("SELECT * FROM " + c.table)),
               tool("mdbsql", c.path, shellQuoted("UPDATE " + c.table + " SET A = 'x'"))}) {
             EXPECT_NE(run.find(": 3103 "), std::string::npos) << run;
-            EXPECT_NE(run.find(c.chain), std::string::npos) << run;
+            EXPECT_NE(run.find(circle), std::string::npos) << run;
             EXPECT_EQ(run.substr(run.size() - 9), "status 1\n") << run;
         }
         EXPECT_EQ(sha256(c.path), hash);

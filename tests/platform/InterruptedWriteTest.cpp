@@ -504,8 +504,9 @@ TEST_F(InterruptedWriteTest, ASaveThatLandsDuringTheWriteIsKept) {
             StageHook hook(c.stage, c.save);
             result = writeFileAtomically(listPath, sorted);
         }
-        if (c.save == anotherProgramAddsToTheList)
+        if (c.save == anotherProgramAddsToTheList) {
             EXPECT_EQ(otherProgramStatus(), 0);
+        }
         EXPECT_FALSE(result.ok);
         EXPECT_TRUE(result.changed) << result.error;
         EXPECT_EQ(readFileBytes(listPath), inPlace ? original + "ADDED BY HAND\r\n" : edited);
