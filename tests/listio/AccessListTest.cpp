@@ -985,10 +985,11 @@ struct Campaign {
             const std::vector<std::string>& row = dump.rows[i];
             ASSERT_GT(row.size(), zipColumn) << i;
             EXPECT_EQ(program.records[i].first, std::stoi(row[zipColumn])) << i;
-            if (!cityAndState.empty())
+            if (!cityAndState.empty()) {
                 EXPECT_EQ(program.records[i].second,
                           row.at(cityAndState[0]) + " " + row.at(cityAndState[1]))
                     << i;
+            }
         }
     }
 
