@@ -23,6 +23,7 @@ constexpr uint16_t XfExt = 0x087D;
 constexpr uint16_t TableStyles = 0x088E;
 constexpr uint16_t StyleExt = 0x0892;
 constexpr uint16_t HeaderFooter = 0x089C;
+constexpr uint16_t PageLayoutView = 0x088B;
 constexpr size_t FutureHead = 12;
 constexpr uint16_t BuiltInStyle = 0x8000;
 constexpr size_t RowsOfABlock = 32;
@@ -196,6 +197,23 @@ std::optional<Length> nameLength(const Content& c, ExcelVersion version) {
     return Length::exactly(size);
 }
 
+// A text box's text and runs follow in CONTINUE records; behind its fixed part stands the
+// formula of a linked text, counted.
+std::optional<Length> textObjectLength(const Content& c) {
+    if (!c.biff8)
+        return std::nullopt;
+    return Length::exactly(18 + size_t{c.b.u16(16)});
+}
+
+// The printer's settings as the system keeps them: their fixed part counts itself and the
+// driver's part; what the record cannot hold goes on in CONTINUE records.
+std::optional<Length> printerSettingsLength(const Content& c) {
+    constexpr size_t SizesAt = 2 + 68; // behind the environment word and the device's name
+    if (!c.biff8 || c.b.size() < SizesAt + 4)
+        return std::nullopt;
+    return Length::atMostOf(2 + size_t{c.b.u16(SizesAt)} + c.b.u16(SizesAt + 2));
+}
+
 // The selected ranges, each of 6 bytes; one writer adds 2 bytes.
 std::optional<Length> selectionLength(const Content& c) {
     size_t size = 9 + 6 * size_t{c.b.u16(7)};
@@ -226,6 +244,7 @@ std::optional<Length> futureLength(uint16_t id, const Content& c) {
     case BookExt:
         return Length::exactly(c.b.u32(FutureHead)); // they count their own bytes
     case Compat12:
+    case PageLayoutView:
         return Length::exactly(FutureHead + 4);
     case XfExt:
         return Length::exactly(propertiesEnd(c, FutureHead + 8, c.b.u16(FutureHead + 6)));
@@ -320,6 +339,10 @@ std::optional<Length> lengthOf(uint16_t id, const Content& c, ExcelVersion versi
         return selectionLength(c);
     case record::Note:
         return noteLength(c);
+    case record::Txo:
+        return textObjectLength(c);
+    case record::Pls:
+        return printerSettingsLength(c);
     default:
         if (std::optional<Length> length = futureLength(id, c))
             return length;

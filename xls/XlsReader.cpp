@@ -301,6 +301,8 @@ std::string XlsReader::continuedBody(std::string_view body, size_t textAt, size_
 
 void XlsReader::dispatch() {
     uint16_t id = header_.id;
+    if (id == record::TabId && curSheet_ < 0)
+        tabIds_ = TabIds{recordStart_, body_.size() / 2};
     requireShape(id, body_, recordStart_);
     requirePlace(id);
     bool drawing =
@@ -536,6 +538,8 @@ KeptRecords::Mark XlsReader::markOfCellRecordAt(uint64_t position) {
 }
 
 void XlsReader::onEof() {
+    if (curSheet_ < 0)
+        requireNamedSheets();
     substreamOpen_ = false;
     endSheet();
     inWorksheet_ = false;
@@ -543,6 +547,23 @@ void XlsReader::onEof() {
     sharedFormulas_.clear();
     finished_ = lastSubstreamDone();
     substreamEnded_ = true;
+}
+
+// The globals of Excel 5 and 97 name their sheets in BOUNDSHEET records, and the sheets' ids
+// in a TABID record (one writer names two more than it has). Globals that name none, or a
+// TABID that names far more, took records after them for their own: the sheets' BOUNDSHEET
+// records, or the globals' number formats and fonts.
+void XlsReader::requireNamedSheets() const {
+    if (version_ < ExcelVersion::Excel50)
+        return;
+    if (sheetNames_.empty())
+        throw damagedRecord("it ends the workbook globals, which name no sheet");
+    constexpr size_t MoreIdsThanSheets = 2;
+    if (tabIds_ && tabIds_->count > sheetNames_.size() + MoreIdsThanSheets)
+        throw damagedRecordAt(record::TabId, tabIds_->start,
+                              "it gives " + std::to_string(tabIds_->count) +
+                                  " sheet ids where the BOUNDSHEET records name " +
+                                  std::to_string(sheetNames_.size()));
 }
 
 // The chart belongs to the last chart of the sheet's drawing that has no records yet; a

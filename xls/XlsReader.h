@@ -74,6 +74,7 @@ private:
     void requirePlace(uint16_t id) const;
     void loop();
     void requireLastEof() const;
+    void requireNamedSheets() const;
     void requireFirstBof() const;
     void dispatch();
     // Records other than cells: their handler, then kept or counted for the writer.
@@ -224,6 +225,12 @@ private:
         bool textResult = false;
     };
     LastFormula lastFormula_;
+    // The globals' TABID record: where it is and how many sheet ids it gives.
+    struct TabIds {
+        uint64_t start = 0;
+        size_t count = 0;
+    };
+    std::optional<TabIds> tabIds_;
     size_t sinceBof_ = 0; // records dispatched since the substream's BOF
     // BIFF2 cell formats: from XF records, the one an IXFE record names, or made from the
     // cells' attribute bytes.

@@ -947,12 +947,13 @@ TEST(ReaderTest, RecordsAfterAnEofOtherThanTheNextBofOrPaddingAreRefused) {
                      "it follows the EOF record of sheet 1" + secondBelongs +
                          std::to_string(boundSheetOffset(s, 1))});
     const std::string codePage = record(0x0042, word(1252));
+    // An EOF among the globals ends them before their BOUNDSHEET records: they name no sheet.
     s = book(true, eof + codePage, first, rest);
-    cases.push_back({"EOF among the globals", s, true, s.find(codePage),
-                     "it follows the EOF record of the workbook globals" + noneAfter});
+    cases.push_back({"EOF among the globals", s, true, s.find(eof + codePage),
+                     "it ends the workbook globals, which name no sheet"});
     s = book(true, eof, first, rest);
-    cases.push_back({"EOF before the BOUNDSHEET records", s, true, s.find(eof) + 4,
-                     "it follows the EOF record of the workbook globals" + noneAfter});
+    cases.push_back({"EOF before the BOUNDSHEET records", s, true, s.find(eof),
+                     "it ends the workbook globals, which name no sheet"});
     // A BOUNDSHEET offset two bytes into the BOF it should name.
     const std::string twoSheets = book(true, "", first, rest);
     const uint32_t second = boundSheetOffset(twoSheets, 1);
@@ -1172,6 +1173,17 @@ TEST(ReaderTest, RecordsLongerThanTheirContentAreRefused) {
         {record(0x001D, std::string(7, '\0') + word(1) + std::string(6 + 14, '\0')), true, "",
          "makes 15"},
         {"", true, record(0x01C0, word(0)), "makes 0"},
+        // Sheet ids for the one sheet and two more, as one writer gives them, but not five.
+        {"", true, record(0x013D, word(1) + word(2) + word(3)), ""},
+        {"", true, record(0x013D, word(1) + word(2) + word(3) + word(4) + word(5)),
+         "it gives 5 sheet ids where the BOUNDSHEET records name 1"},
+        {record(0x01B6, std::string(18, '\0')), true, "", ""},
+        {record(0x01B6, std::string(20, '\0')), true, "", "makes 18"},
+        {record(0x004D, word(0) + std::string(68, '\0') + word(220) + word(0) +
+                            std::string(224 - 74, '\0')),
+         true, "", "longer than the 222 bytes"},
+        {"", true, record(0x088B, word(0x088B) + std::string(14, '\0')), ""},
+        {"", true, record(0x088B, word(0x088B) + std::string(16, '\0')), "makes 16"},
         // A cell among the globals: a record before it took the sheet's BOF for its own.
         {"", true, numberRecord(0, 0, 5), "it is a cell record among the workbook globals"},
         // A later version's style extension: its name and its properties, each counting its
