@@ -1002,10 +1002,14 @@ struct Campaign {
         ASSERT_FALSE(pages.empty()) << "no page holds " << text;
         const uint32_t pastTheEnd = rowIdOf(jet.pages() + 5, 0);
         const uint32_t catalogue = rowIdOf(2, 0);
-        for (size_t page : pages)
-            for (size_t slot = 0; slot < jet.rowCount(page); slot += 7) {
+        for (size_t page : pages) {
+            std::vector<size_t> live; // the slots of rows, not of deleted ones
+            for (size_t slot = 0; slot < jet.rowCount(page); ++slot)
+                if ((jet.u16(jet.slotAt(page, slot)) & 0x8000) == 0)
+                    live.push_back(slot);
+            for (size_t i = 0; i < live.size(); i += 6) {
+                const size_t slot = live[i], other = live[(i + 1) % live.size()];
                 const std::string at = " at row " + std::to_string(rowIdOf(page, slot));
-                const size_t other = (slot + 1) % jet.rowCount(page);
                 check("itself" + at, jet.pointing(page, slot, rowIdOf(page, slot)));
                 check("past the end" + at, jet.pointing(page, slot, pastTheEnd));
                 check("another table" + at, jet.pointing(page, slot, catalogue));
@@ -1013,6 +1017,7 @@ struct Campaign {
                 JetPages once(jet.pointing(page, slot, rowIdOf(page, other)));
                 check("a circle" + at, once.pointing(page, other, rowIdOf(page, slot)));
             }
+        }
     }
 
     // The rows of a long value's pages point on to the next: made to point to themselves,
