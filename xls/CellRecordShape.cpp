@@ -58,7 +58,8 @@ namespace {
 // The sizes of the records whose layout does not vary, in Excel 5 and in Excel 97; the second
 // size of a few is one that writers are known to use (COLINFO without its last byte, a chart
 // sheet's short WINDOW2, the older versions' short WINDOW1 in a substream written the old way,
-// a DIMENSIONS or PROTECT with padding).
+// a DIMENSIONS or PROTECT with padding, the older DIMENSIONS of id 0 that one writer puts
+// into an Excel 97 sheet where other ids 0 are empty padding).
 struct FixedLayout {
     uint16_t id;
     uint16_t excel5[2];
@@ -67,6 +68,7 @@ struct FixedLayout {
 
 constexpr uint16_t NoSecond = 0xFFFF; // no length has it
 constexpr FixedLayout FixedLayouts[] = {
+    {record::Dimensions2, {0, 10}, {0, 10}},
     {record::Eof, {0, NoSecond}, {0, NoSecond}},
     {record::CalcCount, {2, NoSecond}, {2, NoSecond}},
     {record::CalcMode, {2, NoSecond}, {2, NoSecond}},

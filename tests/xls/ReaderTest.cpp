@@ -1182,6 +1182,8 @@ TEST(ReaderTest, RecordsLongerThanTheirContentAreRefused) {
         {record(0x004D, word(0) + std::string(68, '\0') + word(220) + word(0) +
                             std::string(224 - 74, '\0')),
          true, "", "longer than the 222 bytes"},
+        {record(0x0000, std::string(10, '\0')), true, "", ""},
+        {record(0x0000, std::string(13, '\0') + numberRecord(0, 2, 3)), true, "", "has 0"},
         {"", true, record(0x088B, word(0x088B) + std::string(14, '\0')), ""},
         {"", true, record(0x088B, word(0x088B) + std::string(16, '\0')), "makes 16"},
         // A cell among the globals: a record before it took the sheet's BOF for its own.
