@@ -31,7 +31,8 @@ test: deps
 	@cd $(TEST_BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
 
 # The real windows on an X server (Xvfb, xdotool): Exit and close while a sort works, under
-# the sanitizer build, and a message box grabbed from the screen. Takes some minutes.
+# the sanitizer build, a message box grabbed from the screen, and the program ended under a
+# sort's closing box, then a reprint. Takes some minutes.
 x11-check: deps
 	@cmake -S . -B $(TEST_BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DQUILLAN_TESTS=ON -DQUILLAN_SANITIZE=ON >/dev/null
 	@cmake --build $(TEST_BUILD_DIR) -j$(JOBS) --target quillan

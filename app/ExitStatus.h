@@ -16,7 +16,9 @@ enum class ExitStatus : int {
     // Nothing was sorted or written.
     ListRefused = 2,
     // The sort information, or the sort result, could not be written; the list is as it
-    // was (a message says where a complete copy is, should it not be).
+    // was (a message says where a complete copy is, should it not be), or, where only the
+    // sort result failed once the list was written, sorted, its reports not to be printed
+    // again (the message says so).
     NotWritten = 3,
     // Someone answered a question with Cancel, or left the wizard.
     Cancelled = 4,

@@ -5,9 +5,9 @@
 #include "app/HelpTopics.h"
 #include "app/ProgramPrintSession.h"
 #include "app/RunGuarded.h"
-#include "app/WriteBack.h"
 #include "core/SettingsList.h"
 #include "listio/ListPaths.h"
+#include "listio/SortInformationWriter.h"
 #include "platform/Interruption.h"
 #include "printouts/MailPrepInstructions.h"
 
@@ -123,7 +123,7 @@ void Program::makeSortCommands() {
         std::make_unique<SortCommands>(ctx_, pages, *verifyDlog_, *tableDlog_, *printRun_);
     sortCommands_->endProgram = [this](int status) { endProgram(status); };
     sortCommands_->writeSortInformation = [this](const SortInformationJob& job) {
-        return WriteBackSortInformation(ctx_, job);
+        return WriteSortInformation(job, ctx_.notices(), ctx_.progress());
     };
     sortCommands_->printSummary = [](const std::string& line) { std::cout << line << std::endl; };
     sortCommands_->printVerificationReport = [this](const SortedMailing& mailing) {

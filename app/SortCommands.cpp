@@ -6,10 +6,10 @@
 #include "app/ListReadingStep.h"
 #include "app/PageRun.h"
 #include "app/RunGuarded.h"
+#include "app/WriteBack.h"
 #include "core/BusyCursor.h"
 #include "core/MailingMinimums.h"
 #include "core/SettingsList.h"
-#include "core/StagedSortResult.h"
 #include "core/presort/PresortDriver.h"
 #include "listio/ListFormat.h"
 #include "platform/Interruption.h"
@@ -63,6 +63,12 @@ void SortCommands::sortOneList() {
 // The command owns what it reads, its list and its mailing, from here to its end.
 ExitStatus SortCommands::sortList() {
     ListReading reading = readList(ListPurpose::Sort);
+    // What was read of the list before the stop is no mailing: the stop is told of as one
+    // during the sort is.
+    if (reading.outcome == ReadOutcome::Stopped) {
+        tellCancelled();
+        return ExitStatus::Cancelled;
+    }
     // A stop asked for at a dialog of the reading left the dialogs still to come, and the
     // records, alone: the person has just said to stop, and nothing is left to tell them.
     if (reading.outcome != ReadOutcome::Read && platform::interruptionRequested())
@@ -85,8 +91,8 @@ ExitStatus SortCommands::sortList() {
     return presortAndWrite(reading.list, std::move(reading.mailing));
 }
 
-// The sort result is written aside once the presort is done, and put in place only once the
-// sort has gone ahead to its end: a sort stopped before that leaves the file of the last one
+// The sort result is staged once the presort is done, and put in place only where the sort
+// went ahead to its end: a sort stopped or refused before that leaves the file of the last one
 // that did, which is what a reprint then prints.
 ExitStatus SortCommands::presortAndWrite(const ReadList& list, Mailing read) {
     std::optional<SortedMailing> mailing;
@@ -117,16 +123,28 @@ ExitStatus SortCommands::presortAndWrite(const ReadList& list, Mailing read) {
             {list, *mailing, ctx_.lists, ctx_.separateFilePath(), std::move(presortRecords)});
     if (written.stopped && stoppedFromOutside())
         return ExitStatus::Cancelled;
-    try {
-        result->putInPlace();
-    } catch (const FileError& e) {
-        return refuseUnsavedResult(e, " Reports of this sort cannot be printed again.");
-    }
-    if (written.failed)
+    if (written.failed || written.stopped)
+        return ExitStatus::NotWritten;
+    const bool kept = keepResult(*result);
+    TellSortInformationWritten(ctx_, written, mailing->mailClass());
+    if (!kept)
         return ExitStatus::NotWritten;
     summarize(list.path, *mailing, written);
     // The sort stands, but a caller who counts on the printouts must learn they are missing.
     return failedPrintouts > 0 ? ExitStatus::PrintoutsFailed : ExitStatus::Sorted;
+}
+
+// The reprints must print what the list holds: the result goes in the moment the list's
+// write has, before anything waits for a person, so that a program ended under the closing
+// message (killed, logged out, its display lost) leaves the two agreeing.
+bool SortCommands::keepResult(StagedSortResult& result) {
+    try {
+        result.putInPlace();
+        return true;
+    } catch (const FileError& e) {
+        refuseUnsavedResult(e, " Reports of this sort cannot be printed again.");
+        return false;
+    }
 }
 
 ExitStatus SortCommands::refuseUnsavedResult(const FileError& e, const std::string& outcome) {
@@ -154,10 +172,14 @@ void SortCommands::summarize(const std::string& path, const SortedMailing& maili
 bool SortCommands::stoppedFromOutside() {
     if (!platform::interruptionRequested())
         return false;
+    tellCancelled();
+    return true;
+}
+
+void SortCommands::tellCancelled() {
     ctx_.platform.ui.setBusyCursor(false);
     ctx_.message(BeepKind::Asterisk, MessageKind::Information, MessageButtons::Ok,
                  "The sort was cancelled. Your list was left unchanged.");
-    return true;
 }
 
 // The presort's last caption would otherwise stand over the printing.

@@ -7,6 +7,7 @@
 #include "app/MailerInfoDialog.h"
 #include "app/PeriodicalDialog.h"
 #include "app/PrefDialog.h"
+#include "core/StagedSortResult.h"
 #include "printouts/PrintRun.h"
 
 #include "listio/FieldChooser.h"
@@ -36,7 +37,8 @@ public:
 
     // Ends the program (help closed, lists freed, message loop left) with an exit status.
     std::function<void(int)> endProgram;
-    // Writes the sort information into the list or a separate file.
+    // Writes the sort information into the list or a separate file, and tells nobody: the
+    // command tells the person once the sort result is in place too.
     std::function<SortInformationResult(const SortInformationJob&)> writeSortInformation;
     // Prints the one line that sums up a finished unattended sort ("NOSTOP").
     std::function<void(const std::string&)> printSummary;
@@ -59,11 +61,13 @@ public:
 private:
     ExitStatus sortList();
     ExitStatus presortAndWrite(const ReadList& list, Mailing read);
+    bool keepResult(StagedSortResult& result);
     void summarize(const std::string& path, const SortedMailing& mailing,
                    const SortInformationResult& written);
     void runWizard();
     int showPage(int page, int lastResult);
     bool stoppedFromOutside();
+    void tellCancelled();
     void showPrintingPicture();
     ExitStatus refuseUnsavedResult(const FileError& e, const std::string& outcome);
     bool askToSortTooSmallMailing();

@@ -4,14 +4,19 @@
 
 namespace quillan {
 
-SortInformationResult WriteBackSortInformation(AppContext& ctx, const SortInformationJob& job) {
-    SortInformationResult result = WriteSortInformation(job, ctx.notices(), ctx.progress());
+void TellSortInformationWritten(AppContext& ctx, const SortInformationResult& result,
+                                MailClass mailClass) {
     if (!result.closing || ctx.parameterCount() > 0)
-        return result;
+        return;
     // Only the offer of the barcoding program is answered Yes.
-    Notice closing = closingNotice(*result.closing, job.mailing.mailClass());
+    Notice closing = closingNotice(*result.closing, mailClass);
     if (ctx.notices().tell(closing) == platform::ModalResult::Yes)
         RunBarcodingProgram(ctx, result.closing->barcodeList);
+}
+
+SortInformationResult WriteBackSortInformation(AppContext& ctx, const SortInformationJob& job) {
+    SortInformationResult result = WriteSortInformation(job, ctx.notices(), ctx.progress());
+    TellSortInformationWritten(ctx, result, job.mailing.mailClass());
     return result;
 }
 

@@ -5,9 +5,16 @@
 
 namespace quillan {
 
-// Writes the sort information of the job and ends with its closing message and, for
-// automation classes, the offer of the barcoding program; a run started with command-line
-// parameters shows neither (another program started the sort and reads the result itself).
+// What a person is told once the sort information is written: its closing message and, for
+// automation classes, the offer of the barcoding program. A run started with command-line
+// parameters is told neither (another program started the sort and reads the result
+// itself), nor is a write that failed or was stopped (the person was told why).
+void TellSortInformationWritten(AppContext& ctx, const SortInformationResult& result,
+                                MailClass mailClass);
+
+// Writes the sort information of the job and tells the person it is written, with nothing in
+// between. The sort command takes the two steps itself, and puts the sort result in place
+// between them.
 SortInformationResult WriteBackSortInformation(AppContext& ctx, const SortInformationJob& job);
 
 } // namespace quillan

@@ -2,6 +2,7 @@
 
 #include "core/Convert.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/FileBytes.h"
 
 #include <filesystem>
 #include <utility>
@@ -65,8 +66,12 @@ void SettingsList::saveToFile(const std::string& path) const {
         throw FileError("Cannot create file \"" + path + "\" (" + folder.string() +
                         " is a symbolic link, and Quillan does not write its own files through "
                         "links).");
-    auto result =
-        platform::writeFileAtomically(path, toBytes(), platform::AtomicFileWriter::Links::Refuse);
+    platform::WriteResult result;
+    platform::retryWhileAnotherWrites(path, [&] {
+        result = platform::writeFileAtomically(path, toBytes(),
+                                               platform::AtomicFileWriter::Links::Refuse);
+        return result.error;
+    });
     if (!result.ok)
         throw FileError("Cannot create file \"" + path + "\" (" + result.error + ").");
 }

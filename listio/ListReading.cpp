@@ -11,6 +11,7 @@
 #include "listio/ListPaths.h"
 #include "listio/PaveReader.h"
 #include "listio/RecordReader.h"
+#include "platform/Interruption.h"
 #include "platform/fs/InterruptedWrite.h"
 #include "platform/fs/RegularFile.h"
 
@@ -257,7 +258,9 @@ ListReading ReadMailingList(const ListRequest& request, const SettingsLists& set
     BusyCursor busy(people.notices);
     ListOpening opening{request, settings, people, reading};
     const long n = readList(opening);
-    if (n > 0 && reading.mailing.recordCount() > 0)
+    if (n > 0 && platform::interruptionRequested())
+        reading.outcome = ReadOutcome::Stopped;
+    else if (n > 0 && reading.mailing.recordCount() > 0)
         reading.outcome = ReadOutcome::Read;
     return reading;
 }

@@ -64,7 +64,10 @@ struct ReadList {
 
 // Read: the mailing holds the list's records. Refused: the person has been told why
 // nothing was read. Cancelled: the person cancelled the choice of a table or of the fields.
-enum class ReadOutcome { Read, Refused, Cancelled };
+// Stopped: a stop was asked for (the person's Yes to the question whether to stop, a caught
+// signal) while the records were read: part of a list is no mailing, and nothing is done
+// with it.
+enum class ReadOutcome { Read, Refused, Cancelled, Stopped };
 
 struct ListReading {
     ReadOutcome outcome = ReadOutcome::Refused;

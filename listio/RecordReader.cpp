@@ -7,6 +7,7 @@
 #include "listio/PieceCity.h"
 #include "listio/TextRecordReader.h"
 #include "listio/ZipParser.h"
+#include "platform/Interruption.h"
 
 namespace quillan {
 
@@ -64,11 +65,13 @@ public:
     }
 
     // The records are as many as were read: the list may have lost or gained some since
-    // they were counted.
+    // they were counted. Reading writes nothing, so a stop asked for meanwhile (the person's
+    // Yes while the picture shows, a signal) is taken at the next record: what was read of
+    // the list is then no mailing, and the person is kept waiting for none of the rest.
     void run() {
         for (long r = 1; r <= n_ || toEnd_; ++r) {
             showProgress(r);
-            if (!source_.read(r, wanted_, record_))
+            if (platform::interruptionRequested() || !source_.read(r, wanted_, record_))
                 break;
             addRecord();
         }
@@ -179,7 +182,9 @@ void ReadListRecords(ListOpening& opening, ListSource& source, long n, int field
         list.lineEnd = *first.lastLineEnd() ? first.lastLineEnd() : "\r\n";
     }
     Reader(opening, source, n, fieldCount).run();
-    askInCountyRates(opening);
+    // Nothing more is asked of a person who has said to stop.
+    if (!platform::interruptionRequested())
+        askInCountyRates(opening);
 }
 
 } // namespace quillan

@@ -3,6 +3,7 @@
 #include "accessdb/access/TAccessSession.h"
 #include "accessdb/access/TDAOEngine.h"
 #include "accessdb/access/TDAOErrors.h"
+#include "accessdb/engine/EngineText.h"
 #include "mdbengine/dao/Errors.h"
 
 #include <array>
@@ -16,15 +17,8 @@ constexpr std::array<StatusMapping, 3> daoToEngine{{
     {3078, dbierr::NOSUCHTABLE},
 }};
 
-// Cut before a character that would not fit whole, so that UTF-8 words stay UTF-8.
-std::string cut255(std::string text) {
-    if (text.size() <= 255)
-        return text;
-    std::size_t end = 255;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    text.resize(end);
-    return text;
+std::string cut255(const std::string& text) {
+    return cutAtWord(text, 255);
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "accessdb/engine/ETorvaneEngineError.h"
 
+#include "accessdb/engine/EngineText.h"
+
 namespace accessdb {
 namespace {
 
 std::string cut255(const std::string& text) {
-    return text.size() > 255 ? text.substr(0, 255) : text;
+    return cutAtWord(text, 255);
 }
 
 } // namespace

@@ -50,6 +50,38 @@ std::string leftChars(std::string_view text, std::size_t count) {
     return std::string(text.substr(0, std::min(count, text.size())));
 }
 
+namespace {
+
+// A blank within a path (a folder or file name with blanks in it) is no place to cut: after
+// a folder separator the path goes on to the point of its file's extension.
+bool blankInPath(std::string_view text, std::size_t blank) {
+    std::size_t separator = text.find_last_of("/\\", blank);
+    return separator != std::string_view::npos &&
+           text.substr(separator, blank - separator).find('.') == std::string_view::npos;
+}
+
+} // namespace
+
+std::string cutAtWord(std::string_view text, std::size_t most) {
+    constexpr std::string_view mark = "...";
+    if (text.size() <= most)
+        return std::string(text);
+    if (most < 2 * mark.size())
+        return std::string(text.substr(0, most));
+    std::size_t room = most - mark.size();
+    std::size_t end = room;
+    for (std::size_t blank = text.rfind(' ', room - 1);
+         blank != std::string_view::npos && blank >= room / 2; blank = text.rfind(' ', blank - 1))
+        if (!blankInPath(text, blank)) {
+            end = blank + 1;
+            break;
+        }
+    if (end == room)
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            --end;
+    return std::string(text.substr(0, end)) + std::string(mark);
+}
+
 std::string includeBackslash(std::string_view path) {
     std::string out(path);
     if (out.empty() || out.back() != '\\')

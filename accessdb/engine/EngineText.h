@@ -19,6 +19,11 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b);
 bool containsText(std::string_view text, std::string_view part);
 std::string trimBlanks(std::string_view text);
 std::string leftChars(std::string_view text, std::size_t count);
+// A message in at most `most` bytes: whole when it fits, else cut after its last whole word
+// that leaves room for "..." (a blank ends a word, unless it stands in a path), so that no
+// name or path in it is shown in part; one with no such blank in its second half is cut
+// before the first character that would not fit whole, so that UTF-8 stays UTF-8.
+std::string cutAtWord(std::string_view text, std::size_t most);
 
 // The path with "\" appended unless it ends in one; an empty path gives "\".
 std::string includeBackslash(std::string_view path);

@@ -474,15 +474,21 @@ Status TVirtEng::GetErrorEntry(std::uint16_t n, std::int32_t& nativeCode, std::s
     }
     for (std::size_t i = 0; i < ErrorEntry::ContextCount; ++i)
         lines.push_back(entry.context(i));
+    // Lines that do not fit whole are left out: a part of one would read as part of the one
+    // before.
+    constexpr std::size_t most = 260;
     text.clear();
     for (const std::string& line : lines) {
         if (line.empty())
             continue;
-        if (!text.empty())
-            text += "\r\n";
-        text += line;
+        if (text.empty()) {
+            text = cutAtWord(line, most);
+            continue;
+        }
+        if (text.size() + 2 + line.size() > most)
+            break;
+        text += "\r\n" + line;
     }
-    text = leftChars(text, 260);
     return code;
 }
 

@@ -10,6 +10,10 @@ namespace mdbengine {
 DBEngine::DBEngine()
     : errors_(std::make_shared<Errors>()), workspace_(std::make_shared<Workspace>()) {}
 
+const std::vector<std::string>& DBEngine::notices() const {
+    return workspace_->notices();
+}
+
 std::string DBEngine::passwordFromConnect(const std::string& connect) {
     std::string password;
     std::size_t start = 0;

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace mdbengine {
 
@@ -21,6 +22,9 @@ public:
     DBEngine();
 
     std::shared_ptr<Errors> errors() const { return errors_; }
+    // What the engine did of its own accord when it opened files, for the person: a write
+    // that was stopped part way, put back.
+    const std::vector<std::string>& notices() const;
 
     // `connect` is the connect string: ";pwd=" followed by the password gives one.
     Status openDatabase(const std::string& path, bool exclusive, bool readOnly,

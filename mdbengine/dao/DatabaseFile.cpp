@@ -1,5 +1,6 @@
 #include "mdbengine/dao/DatabaseFile.h"
 
+#include "mdbengine/dao/OpenLock.h"
 #include "mdbengine/dao/Workspace.h"
 #include "mdbengine/pages/DatabaseHeader.h"
 #include "mdbengine/pages/FormatError.h"
@@ -37,6 +38,29 @@ Status missingFile(const std::string& path, Errors& errors) {
     return errors.fail(ErrorNumber::FileNotFound, path);
 }
 
+// The file held against everyone else while it is written over in place.
+class InPlaceLock {
+public:
+    InPlaceLock(bool inPlace, file::PageStore& pages, bool exclusiveOpen)
+        : fd_(inPlace ? pages.fd() : -1), exclusiveOpen_(exclusiveOpen),
+          held_(!inPlace || lockForWritingInPlace(fd_, exclusiveOpen)) {}
+    ~InPlaceLock() { release(); }
+    InPlaceLock(const InPlaceLock&) = delete;
+    InPlaceLock& operator=(const InPlaceLock&) = delete;
+    bool held() const { return held_; }
+    // Shared again, before the file read is given up for the one written.
+    void release() {
+        if (fd_ >= 0 && held_)
+            unlockAfterWritingInPlace(fd_, exclusiveOpen_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_;
+    bool exclusiveOpen_;
+    bool held_;
+};
+
 class Descriptor {
 public:
     explicit Descriptor(int fd) : fd_(fd) {}
@@ -61,17 +85,21 @@ DatabaseFile::DatabaseFile(std::string path, OpenOptions options,
       workspace_(workspace ? std::move(workspace) : std::make_shared<Workspace>()) {
     // A file opened inside transactions can go back to how it was opened.
     for (int level = 0; level < workspace_->transactionLevel(); ++level)
-        snapshots_.push_back(pages_->snapshot());
+        pages_->beginSavepoint();
 }
 
 // Nothing is written here: whatever was to land has been written by a flush that could
 // tell its outcome, and what was refused must not land behind the caller's back.
 DatabaseFile::~DatabaseFile() = default;
 
+// The lock comes first: a write in place at work, or one that was stopped, changes what
+// the header and the size say.
 Status DatabaseFile::open(const std::string& path, const OpenOptions& options, Errors& errors,
                           std::shared_ptr<DatabaseFile>& file,
                           std::shared_ptr<Workspace> workspace) {
     file.reset();
+    if (!workspace)
+        workspace = std::make_shared<Workspace>();
     struct stat info {};
     if (path.empty())
         return errors.fail(ErrorNumber::FileNotFound, path);
@@ -83,7 +111,15 @@ Status DatabaseFile::open(const std::string& path, const OpenOptions& options, E
         return errors.fail(ErrorNumber::UnrecognisedFormat, path);
 
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0)
+    if (fd.get() < 0)
+        return errors.fail(ErrorNumber::UnrecognisedFormat, path);
+    std::vector<std::string> notices;
+    Status locked = lockForOpening(fd.get(), path, options.exclusive, errors, notices);
+    for (std::string& notice : notices)
+        workspace->tell(std::move(notice));
+    if (failed(locked))
+        return locked;
+    if (::fstat(fd.get(), &info) != 0)
         return errors.fail(ErrorNumber::UnrecognisedFormat, path);
     std::uint8_t first[signatureBytes] = {};
     if (::pread(fd.get(), first, sizeof first, 0) != static_cast<ssize_t>(sizeof first))
@@ -99,9 +135,6 @@ Status DatabaseFile::open(const std::string& path, const OpenOptions& options, E
     file::DatabaseHeader header(*format, headerPage);
     if (header.hasPassword() && !header.passwordMatches(options.password))
         return errors.fail(ErrorNumber::NotValidPassword);
-
-    if (::flock(fd.get(), (options.exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0)
-        return errors.fail(ErrorNumber::FileInUse, path);
 
     bool encoded = header.encodingKey() != 0;
     platform::FileStamp stamp = platform::stampOfOpenFile(fd.get());
@@ -195,21 +228,33 @@ void DatabaseFile::settleIndexes() {
 
 void DatabaseFile::beginTransaction() {
     settleIndexes();
-    snapshots_.push_back(pages_->snapshot());
+    pages_->beginSavepoint();
 }
 
 void DatabaseFile::commitTransaction() {
-    if (!snapshots_.empty())
-        snapshots_.pop_back();
+    if (pages_->savepoints() > 0)
+        pages_->commitSavepoint();
 }
 
 void DatabaseFile::rollbackTransaction() {
-    if (snapshots_.empty())
+    if (pages_->savepoints() == 0)
         return;
-    pages_->restore(std::move(snapshots_.back()));
-    snapshots_.pop_back();
+    pages_->rollbackSavepoint();
     writers_.clear();
     ++rowsVersion_;
+}
+
+void DatabaseFile::beginStatement() {
+    beginTransaction();
+    ++statements_;
+}
+
+void DatabaseFile::endStatement(bool keep) {
+    --statements_;
+    if (keep)
+        commitTransaction();
+    else
+        rollbackTransaction();
 }
 
 // A write refused takes its changes with it, so that nothing of it lands later unasked (at
@@ -238,6 +283,12 @@ Status DatabaseFile::writeFile(Errors& errors) {
     AtomicFileWriter writer(path_, AtomicFileWriter::Links::Follow, stamp_);
     if (writer.targetChanged())
         return errors.fail(ErrorNumber::ChangedByAnother, path_);
+    InPlaceLock inPlace(writer.ok() && writer.writesInPlace(), *pages_, options_.exclusive);
+    if (!inPlace.held())
+        return errors.fail(ErrorNumber::FileInUse, path_,
+                           "It is written over where it is (it has other names, or another "
+                           "owner), and other programs still read it: the changes were not "
+                           "written.");
     try {
         settleIndexes();
         pages_->writeAll([&](std::span<const std::uint8_t> bytes) {
@@ -248,6 +299,7 @@ Status DatabaseFile::writeFile(Errors& errors) {
         return errors.fail(ErrorNumber::UnrecognisedFormat, path_);
     }
     WriteResult result = writer.commit();
+    inPlace.release();
     if (result.changed)
         return errors.fail(ErrorNumber::ChangedByAnother, path_);
     if (!result.ok) {

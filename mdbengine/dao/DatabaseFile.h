@@ -30,9 +30,11 @@ struct OpenOptions {
 class DatabaseFile {
 public:
     // Checks the file before anything is read from it: it exists (3024; 3044 when its folder
-    // does not), is a readable regular file of whole pages with a known signature and
-    // version (3343), the password matches (3031) and no other handle holds it against the
-    // wanted mode (3045).
+    // does not), no other handle holds it against the wanted mode (3045; a write over it in
+    // place that is at work is waited for, OpenLock.h), a write that was stopped in it is put
+    // back (3343 when it cannot be; what was done is told through the workspace's notices),
+    // it is a readable regular file of whole pages with a known signature and version (3343)
+    // and the password matches (3031).
     static Status open(const std::string& path, const OpenOptions& options, Errors& errors,
                        std::shared_ptr<DatabaseFile>& file,
                        std::shared_ptr<Workspace> workspace = nullptr);
@@ -61,7 +63,7 @@ public:
     Status checkChangesAllowed(Errors& errors) const;
     file::TableWriter& writer(const file::TableDefinition& table);
     // Writes into the page cache the index pages the table writers keep decoded, so that the
-    // pages hold every change (before a transaction's snapshot, before the file is written,
+    // pages hold every change (before a transaction's savepoint, before the file is written,
     // before the pages are read by anyone else).
     void settleIndexes();
 
@@ -69,8 +71,15 @@ public:
     void beginTransaction();
     void commitTransaction();
     void rollbackTransaction();
+    // A statement's changes, kept or dropped together: within one, a change that fails takes
+    // the whole statement back, so a record's change needs no transaction of its own.
+    void beginStatement();
+    void endStatement(bool keep);
+    bool withinStatement() const { return statements_ > 0; }
     // Writes the changes, unless a transaction is open: the file is written anew beside the
-    // original and renamed over it, so a failure (3043) leaves it as it was. The file must
+    // original and renamed over it, so a failure (3043) leaves it as it was. A file that is
+    // written over in place instead (it has other names, or another owner) is written once
+    // those who read it have closed it (3045 when they do not soon). The file must
     // still be the one read, up to the moment the new one takes its name (3197 when another
     // writer replaced it); a refused write drops the changes it was to write.
     Status flush(Errors& errors);
@@ -103,10 +112,10 @@ private:
     file::Catalog catalog_;
     std::map<std::uint32_t, std::shared_ptr<const file::TableDefinition>> tables_;
     std::map<std::uint32_t, std::unique_ptr<file::TableWriter>> writers_;
-    std::vector<file::PageStore::Snapshot> snapshots_;
     // Weak, so that two files linked to each other do not keep each other open.
     std::map<std::string, std::weak_ptr<DatabaseFile>> linked_;
     std::uint64_t rowsVersion_ = 0;
+    int statements_ = 0;
 };
 
 } // namespace mdbengine

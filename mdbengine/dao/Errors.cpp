@@ -80,6 +80,8 @@ const char* text(ErrorNumber number) {
         return "'%' is damaged, or is not a database file this engine can read.";
     case ErrorNumber::NumericOverflow:
         return "The value is out of the field's range.";
+    case ErrorNumber::QueryTooComplex:
+        return "The query is too complex.";
     case ErrorNumber::ObjectClosed:
         return "The object is closed.";
     case ErrorNumber::ConversionError:

@@ -45,12 +45,14 @@ bool isFile(const fs::path& path) {
 
 // The entry of `folder` named `name` without regard to the case of its letters, as Windows
 // finds it: the one of that exact name when there is one, else the first in name order.
+// No folder is the current one (a database named without a folder).
 std::optional<fs::path> entryIgnoringCase(const fs::path& folder, const std::string& name) {
     std::error_code ec;
     if (fs::exists(folder / name, ec))
         return folder / name;
     std::optional<std::string> found;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end;
+         !ec && it != end; it.increment(ec)) {
         std::string entry = it->path().filename().string();
         if (file::sameName(entry, name) && (!found || entry < *found))
             found = entry;

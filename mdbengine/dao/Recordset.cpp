@@ -373,10 +373,14 @@ Status Recordset::saveEdit() {
         lastModified_ = rowId;
         return statusOk;
     }
+    // The row is made after the relationships have had their say: a record that refers to
+    // itself may take its own new key.
     Status status = changing([&](file::TableWriter& writer) {
-        file::RowImage row(currentRow());
-        file::LongValues longValues = applyPending(row);
-        writeRelated(rowId, false, [&] { writer.update(rowId, std::move(row), longValues); });
+        writeRelated(rowId, false, [&] {
+            file::RowImage row(currentRow());
+            file::LongValues longValues = applyPending(row);
+            writer.update(rowId, std::move(row), longValues);
+        });
     });
     if (!failed(status))
         lastModified_ = rowId;
@@ -487,10 +491,16 @@ void Recordset::writeRelated(std::optional<std::uint32_t> rowId, bool deleting,
             if (!table_->columns[index].isLongValue())
                 (*after)[index] = value;
     }
+    std::optional<RelationshipRules::Values> asked = after;
     std::vector<RelationshipRules::Consequence> carried =
         rules.consequences(*table_, rowId, before ? &*before : nullptr, after ? &*after : nullptr);
-    if (carried.empty()) {
+    for (std::size_t column = 0; after && column < after->size(); ++column)
+        if (!((*after)[column] == (*asked)[column]))
+            pending_[column] = (*after)[column];
+    if (carried.empty() || file_->withinStatement()) {
+        rules.apply(carried);
         write();
+        forgetRows(carried);
         return;
     }
     file_->beginTransaction();
@@ -502,23 +512,25 @@ void Recordset::writeRelated(std::optional<std::uint32_t> rowId, bool deleting,
         throw;
     }
     file_->commitTransaction();
+    forgetRows(carried);
+}
+
+// The position stays on the record it was on, or before the one after it.
+void Recordset::forgetRows(const std::vector<RelationshipRules::Consequence>& carried) {
     std::vector<std::uint32_t> gone;
     for (const RelationshipRules::Consequence& consequence : carried)
         if (consequence.deleted && consequence.table->page == table_->page)
             gone.push_back(consequence.rowId);
-    forgetRows(gone);
-}
-
-void Recordset::forgetRows(const std::vector<std::uint32_t>& gone) {
-    for (std::uint32_t rowId : gone) {
-        auto at = std::find(rows_.begin(), rows_.end(), rowId);
-        if (at == rows_.end())
-            continue;
-        if (at - rows_.begin() < position_)
-            --position_;
-        rows_.erase(at);
-        positions_.clear();
-    }
+    if (gone.empty())
+        return;
+    std::sort(gone.begin(), gone.end());
+    auto isGone = [&](std::uint32_t rowId) {
+        return std::binary_search(gone.begin(), gone.end(), rowId);
+    };
+    auto before = rows_.begin() + std::clamp<std::int64_t>(position_, 0, rowCount());
+    position_ -= std::count_if(rows_.begin(), before, isGone);
+    std::erase_if(rows_, isGone);
+    positions_.clear();
 }
 
 // A failed Update leaves the record being edited, as the engine does, so that it can be

@@ -17,6 +17,7 @@
 
 #include "mdbengine/dao/Collection.h"
 #include "mdbengine/dao/Errors.h"
+#include "mdbengine/dao/RelationshipRules.h"
 #include "mdbengine/tables/KeyOrder.h"
 #include "mdbengine/tables/RowCodec.h"
 #include "mdbengine/tables/RowImage.h"
@@ -41,7 +42,6 @@ namespace mdbengine {
 class DatabaseFile;
 class Field;
 class Index;
-class RelationshipRules;
 
 class Recordset : public std::enable_shared_from_this<Recordset> {
 public:
@@ -158,7 +158,7 @@ private:
     void writeRelated(std::optional<std::uint32_t> rowId, bool deleting,
                       const std::function<void()>& write);
     // A deletion carried to rows of this table takes them out of its records.
-    void forgetRows(const std::vector<std::uint32_t>& gone);
+    void forgetRows(const std::vector<RelationshipRules::Consequence>& carried);
     // Runs a read or change of the file's rows; their failures become the engine's errors.
     template <typename Action>
     Status rowAccess(Action action);

@@ -9,6 +9,8 @@
 #include "mdbengine/tables/TableDefinition.h"
 #include "mdbengine/tables/TableRows.h"
 #include "mdbengine/tables/TableWriter.h"
+#include "mdbengine/tables/UnencodableKey.h"
+#include "mdbengine/tables/UnencodableText.h"
 
 #include <algorithm>
 
@@ -16,25 +18,14 @@ namespace mdbengine {
 
 namespace {
 
+using Columns = ChangePlan::Columns;
+
 std::optional<std::size_t> columnIndex(const file::TableDefinition& table,
                                        const std::string& name) {
     for (std::size_t i = 0; i < table.columns.size(); ++i)
         if (file::sameName(table.columns[i].name, name))
             return i;
     return std::nullopt;
-}
-
-std::vector<Variant> keyOf(const RelationshipRules::Values& values,
-                           const std::vector<std::size_t>& columns) {
-    std::vector<Variant> key;
-    for (std::size_t column : columns)
-        key.push_back(values[column]);
-    return key;
-}
-
-bool anyNull(const std::vector<Variant>& key) {
-    return std::any_of(key.begin(), key.end(),
-                       [](const Variant& value) { return value.isNull() || value.isEmpty(); });
 }
 
 std::string named(const file::Relationship& relationship) {
@@ -50,6 +41,13 @@ RelationshipRules::RelationshipRules(DatabaseFile& file)
         if (relationship.enforced() && !relationship.columns.empty() &&
             relationship.columns.size() == relationship.referencedColumns.size())
             relationships_.push_back(std::move(relationship));
+    for (const file::Relationship& relationship : relationships_)
+        if (std::optional<Link> link = linkOf(relationship))
+            links_.push_back(std::move(*link));
+    for (const Link& link : links_) {
+        referring_[link.child->page].push_back(&link);
+        referred_[link.parent->page].push_back(&link);
+    }
 }
 
 std::shared_ptr<const file::TableDefinition>
@@ -62,142 +60,243 @@ RelationshipRules::localTable(const std::string& name) {
 
 // Both tables must be local tables with the columns named; a relationship that is not is
 // kept by the database its tables live in.
-std::vector<RelationshipRules::Side> RelationshipRules::sides(const file::TableDefinition& table,
-                                                              bool referring) {
-    std::vector<Side> found;
-    for (const file::Relationship& relationship : relationships_) {
-        auto here = localTable(referring ? relationship.table : relationship.referencedTable);
-        if (!here || here->page != table.page)
-            continue;
-        auto other = localTable(referring ? relationship.referencedTable : relationship.table);
-        if (!other)
-            continue;
-        const auto& hereNames = referring ? relationship.columns : relationship.referencedColumns;
-        const auto& otherNames = referring ? relationship.referencedColumns : relationship.columns;
-        Side side{&relationship, here, {}, other, {}};
-        for (std::size_t i = 0; i < hereNames.size(); ++i) {
-            auto mine = columnIndex(*here, hereNames[i]);
-            auto theirs = columnIndex(*other, otherNames[i]);
-            if (mine && theirs) {
-                side.columns.push_back(*mine);
-                side.otherColumns.push_back(*theirs);
-            }
-        }
-        if (side.columns.size() == hereNames.size())
-            found.push_back(std::move(side));
+std::optional<RelationshipRules::Link>
+RelationshipRules::linkOf(const file::Relationship& relationship) {
+    Link link{&relationship,
+              localTable(relationship.table),
+              {},
+              localTable(relationship.referencedTable),
+              {}};
+    if (!link.child || !link.parent)
+        return std::nullopt;
+    for (std::size_t i = 0; i < relationship.columns.size(); ++i) {
+        std::optional<std::size_t> child = columnIndex(*link.child, relationship.columns[i]);
+        std::optional<std::size_t> parent =
+            columnIndex(*link.parent, relationship.referencedColumns[i]);
+        if (!child || !parent)
+            return std::nullopt;
+        link.childColumns.push_back(*child);
+        link.parentColumns.push_back(*parent);
     }
-    return found;
+    return link;
 }
 
-bool RelationshipRules::concerns(const file::TableDefinition& table) {
-    return !sides(table, true).empty() || !sides(table, false).empty();
+const std::vector<const RelationshipRules::Link*>&
+RelationshipRules::linksOf(const std::map<std::uint32_t, std::vector<const Link*>>& byTable,
+                           std::uint32_t page) const {
+    static const std::vector<const Link*> noLinks;
+    auto found = byTable.find(page);
+    return found == byTable.end() ? noLinks : found->second;
+}
+
+bool RelationshipRules::concerns(const file::TableDefinition& table) const {
+    return referring_.count(table.page) > 0 || referred_.count(table.page) > 0;
+}
+
+file::RowView RelationshipRules::storedRow(const file::TableDefinition& table,
+                                           std::uint32_t rowId) {
+    file::PageStore& pages = file_.pages();
+    file::RowFinder& finder = finders_.try_emplace(table.page, pages, table.page).first->second;
+    file::StoredRow stored = finder.find(rowId);
+    return file::crackRow(stored.bytes, pages.format(), table.varColumnCount > 0);
 }
 
 RelationshipRules::Values RelationshipRules::valuesOf(const file::TableDefinition& table,
                                                       std::uint32_t rowId) {
-    file::PageStore& pages = file_.pages();
-    file::StoredRow stored = file::findRow(pages, table.page, rowId);
-    file::RowView row = file::crackRow(stored.bytes, pages.format(), table.varColumnCount > 0);
+    file::RowView row = storedRow(table, rowId);
     Values values;
+    values.reserve(table.columns.size());
     for (const file::Column& column : table.columns)
         values.push_back(column.isLongValue() ? Variant::null()
-                                              : file::readColumnValue(column, row, pages));
+                                              : file::readColumnValue(column, row, file_.pages()));
     return values;
 }
 
-bool RelationshipRules::sameKey(const std::vector<Variant>& a,
-                                const std::vector<Variant>& b) const {
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (file::compareKeyValues(a[i], b[i], order_) != 0)
-            return false;
-    return true;
+RelationshipRules::Values RelationshipRules::storedKey(const file::TableDefinition& table,
+                                                       std::uint32_t rowId,
+                                                       const Columns& columns) {
+    file::RowView row = storedRow(table, rowId);
+    Values key;
+    key.reserve(columns.size());
+    for (std::size_t column : columns)
+        key.push_back(file::readColumnValue(table.columns[column], row, file_.pages()));
+    return key;
 }
 
-std::vector<std::uint32_t> RelationshipRules::rowsHolding(const file::TableDefinition& table,
-                                                          const std::vector<std::size_t>& columns,
-                                                          const std::vector<Variant>& key) {
+// The key as the table's own columns store it, looked up in an index that begins with them.
+// A value those columns would store otherwise (another type, more places) is not looked up
+// by a key that would miss it: the table is read instead.
+std::optional<std::vector<std::uint32_t>>
+RelationshipRules::indexedRows(const file::TableDefinition& table, const Columns& columns,
+                               const Values& key) {
     file::PageStore& pages = file_.pages();
-    file::RowFinder finder(pages, table.page, file::RowFinder::Reading::Walk);
-    std::vector<std::uint32_t> rows;
-    for (std::uint32_t rowId : file::liveRows(pages, table)) {
-        file::StoredRow stored = finder.find(rowId);
-        file::RowView row = file::crackRow(stored.bytes, pages.format(), table.varColumnCount > 0);
-        std::vector<Variant> values;
-        for (std::size_t column : columns)
-            values.push_back(file::readColumnValue(table.columns[column], row, pages));
-        if (sameKey(values, key))
-            rows.push_back(rowId);
+    bool jet4 = pages.format().jet4;
+    try {
+        file::RowImage image = file::RowImage::blank(table);
+        std::vector<std::uint16_t> numbers;
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            const file::Column& column = table.columns[columns[i]];
+            if (column.isLongValue() || column.type == file::ColumnType::Boolean ||
+                file::compareKeyValues(
+                    file::decodeValue(column, file::encodeValue(column, key[i], jet4), jet4),
+                    key[i], order_) != 0)
+                return std::nullopt;
+            file::putValue(image, column, key[i], jet4);
+            numbers.push_back(column.number);
+        }
+        std::vector<std::uint8_t> packed = image.pack(pages.format());
+        file::RowView row = file::crackRow(packed, pages.format(), table.varColumnCount > 0);
+        return file_.writer(table).rowsByIndex(numbers, row);
+    } catch (const file::UnencodableKey&) {
+        return std::nullopt;
+    } catch (const file::UnencodableText&) {
+        return std::nullopt;
     }
+}
+
+std::vector<std::uint32_t> RelationshipRules::storedRowsHolding(const file::TableDefinition& table,
+                                                                const Columns& columns,
+                                                                const Values& key) {
+    std::optional<std::vector<std::uint32_t>> candidates = indexedRows(table, columns, key);
+    if (!candidates)
+        candidates = file::liveRows(file_.pages(), table);
+    std::vector<std::uint32_t> rows;
+    for (std::uint32_t rowId : *candidates)
+        if (ChangePlan::sameKey(storedKey(table, rowId, columns), key, order_))
+            rows.push_back(rowId);
     return rows;
 }
 
-void RelationshipRules::checkReferred(const Side& side, const Values& after) {
-    std::vector<Variant> key = keyOf(after, side.columns);
-    if (anyNull(key) || !rowsHolding(*side.other, side.otherColumns, key).empty())
-        return;
-    throw RelationshipViolation{
-        ErrorNumber::RelatedRecordRequired, side.relationship->referencedTable,
-        named(*side.relationship) + ", and no record there matches; nothing was changed."};
+std::vector<RelationshipRules::Holder>
+RelationshipRules::holding(ChangePlan& plan, const file::TableDefinition& table,
+                           const Columns& columns, const Values& key) {
+    std::vector<Holder> holders;
+    for (std::uint32_t rowId : storedRowsHolding(table, columns, key)) {
+        std::optional<std::size_t> at = plan.find(table.page, rowId);
+        if (!at) {
+            holders.push_back({rowId, std::nullopt});
+            continue;
+        }
+        const std::optional<Values>& after = plan.row(*at).after;
+        if (after && plan.sameKey(ChangePlan::keyOf(*after, columns), key))
+            holders.push_back({rowId, at});
+    }
+    for (std::size_t at : plan.movedTo(table, columns, key))
+        holders.push_back({plan.row(at).rowId, at});
+    return holders;
 }
 
 std::vector<RelationshipRules::Consequence>
 RelationshipRules::consequences(const file::TableDefinition& table,
                                 std::optional<std::uint32_t> rowId, const Values* before,
-                                const Values* after) {
+                                Values* after) {
+    ChangePlan plan(order_);
+    plan.add(file_.tableDefinition(table.page), rowId,
+             before ? std::optional<Values>(*before) : std::nullopt,
+             after ? std::optional<Values>(*after) : std::nullopt);
+    follow(plan);
+    checkReferences(plan);
     if (after)
-        for (const Side& side : sides(table, true))
-            if (!before || !sameKey(keyOf(*before, side.columns), keyOf(*after, side.columns)))
-                checkReferred(side, *after);
+        *after = *plan.row(0).after;
     std::vector<Consequence> carried;
-    carried_.clear();
-    if (before && rowId) {
-        carried_.insert({table.page, *rowId});
-        follow(table, *rowId, before, after, carried);
+    for (std::size_t at = 1; at < plan.size(); ++at) {
+        const ChangePlan::Row& row = plan.row(at);
+        Consequence consequence{row.table, *row.rowId, {}, !row.after};
+        for (std::size_t column = 0; row.after && column < row.after->size(); ++column)
+            if (!((*row.after)[column] == (*row.before)[column]))
+                consequence.changes.emplace_back(column, (*row.after)[column]);
+        carried.push_back(std::move(consequence));
     }
     return carried;
 }
 
-// The rows that refer to the changed or deleted row by the columns that change: carried
-// along where the relationship cascades, else the change is refused.
-void RelationshipRules::follow(const file::TableDefinition& table, std::uint32_t rowId,
-                               const Values* before, const Values* after,
-                               std::vector<Consequence>& out) {
-    for (const Side& side : sides(table, false)) {
-        std::vector<Variant> oldKey = keyOf(*before, side.columns);
-        if (anyNull(oldKey) || (after && sameKey(oldKey, keyOf(*after, side.columns))))
+// The rows that refer to a row by each relationship are found before any of them follows
+// it: a record tied to it twice, or by two relationships over one column, follows by both.
+void RelationshipRules::follow(ChangePlan& plan) {
+    std::deque<std::size_t> waiting{0};
+    while (!waiting.empty()) {
+        std::size_t at = waiting.front();
+        waiting.pop_front();
+        std::optional<Values> from = plan.follow(at);
+        if (!from)
             continue;
-        std::vector<std::uint32_t> referring = rowsHolding(*side.other, side.otherColumns, oldKey);
-        std::erase_if(referring, [&](std::uint32_t row) {
-            return side.other->page == table.page && row == rowId;
-        });
-        if (referring.empty())
+        std::vector<std::pair<const Link*, std::vector<Holder>>> referring;
+        for (const Link* link : linksOf(referred_, plan.row(at).table->page))
+            referring.emplace_back(link, referringRows(plan, at, *from, *link));
+        for (const auto& [link, holders] : referring)
+            carry(plan, at, *link, holders, waiting);
+    }
+}
+
+// The rows that still refer to what the row held before (when no other row of its table
+// holds it now): they must follow it where the relationship cascades; else the change is
+// refused.
+std::vector<RelationshipRules::Holder> RelationshipRules::referringRows(ChangePlan& plan,
+                                                                        std::size_t at,
+                                                                        const Values& from,
+                                                                        const Link& link) {
+    Values key = ChangePlan::keyOf(from, link.parentColumns);
+    const std::optional<Values>& to = plan.row(at).after;
+    if (ChangePlan::anyNull(key) ||
+        (to && plan.sameKey(key, ChangePlan::keyOf(*to, link.parentColumns))) ||
+        !holding(plan, *link.parent, link.parentColumns, key).empty())
+        return {};
+    std::vector<Holder> referring = holding(plan, *link.child, link.childColumns, key);
+    const file::Relationship& relationship = *link.relationship;
+    if (!referring.empty() &&
+        (to ? !relationship.cascadesUpdates() : !relationship.cascadesDeletes()))
+        throw RelationshipViolation{
+            ErrorNumber::RelatedRecordsExist, relationship.table,
+            named(relationship) + (to ? " and carries no change" : " and carries no deletion") +
+                " to the records that refer; nothing was changed."};
+    return referring;
+}
+
+// They are deleted with it, or take its new key.
+void RelationshipRules::carry(ChangePlan& plan, std::size_t at, const Link& link,
+                              const std::vector<Holder>& referring,
+                              std::deque<std::size_t>& waiting) {
+    // A copy: the plan grows as rows join it.
+    const std::optional<Values> to = plan.row(at).after;
+    for (const Holder& holder : referring) {
+        std::size_t child = planned(plan, link, holder);
+        std::optional<Values> changed = plan.row(child).after;
+        if (!changed)
             continue;
-        const file::Relationship& relationship = *side.relationship;
-        if (after ? !relationship.cascadesUpdates() : !relationship.cascadesDeletes())
-            throw RelationshipViolation{
-                ErrorNumber::RelatedRecordsExist, relationship.table,
-                named(relationship) +
-                    (after ? " and carries no change" : " and carries no deletion") +
-                    " to the records that refer; nothing was changed."};
-        for (std::uint32_t row : referring) {
-            if (!carried_.insert({side.other->page, row}).second)
+        if (to)
+            for (std::size_t i = 0; i < link.childColumns.size(); ++i)
+                (*changed)[link.childColumns[i]] = (*to)[link.parentColumns[i]];
+        else
+            changed.reset();
+        plan.change(child, std::move(changed));
+        waiting.push_back(child);
+    }
+}
+
+std::size_t RelationshipRules::planned(ChangePlan& plan, const Link& link, const Holder& holder) {
+    if (holder.planned)
+        return *holder.planned;
+    if (std::optional<std::size_t> found = plan.find(link.child->page, *holder.rowId))
+        return *found;
+    Values stored = valuesOf(*link.child, *holder.rowId);
+    return plan.add(link.child, holder.rowId, stored, stored);
+}
+
+void RelationshipRules::checkReferences(ChangePlan& plan) {
+    for (std::size_t at = 0; at < plan.size(); ++at) {
+        const ChangePlan::Row& row = plan.row(at);
+        if (!row.after)
+            continue;
+        for (const Link* link : linksOf(referring_, row.table->page)) {
+            Values key = ChangePlan::keyOf(*plan.row(at).after, link->childColumns);
+            const std::optional<Values>& before = plan.row(at).before;
+            if (ChangePlan::anyNull(key) ||
+                (before && plan.sameKey(key, ChangePlan::keyOf(*before, link->childColumns))) ||
+                !holding(plan, *link->parent, link->parentColumns, key).empty())
                 continue;
-            Values childBefore = valuesOf(*side.other, row);
-            Consequence consequence{side.other, row, {}};
-            if (after) {
-                Values childAfter = childBefore;
-                for (std::size_t i = 0; i < side.columns.size(); ++i) {
-                    childAfter[side.otherColumns[i]] = (*after)[side.columns[i]];
-                    consequence.changes.emplace_back(side.otherColumns[i],
-                                                     (*after)[side.columns[i]]);
-                }
-                out.push_back(std::move(consequence));
-                follow(*side.other, row, &childBefore, &childAfter, out);
-            } else {
-                consequence.deleted = true;
-                out.push_back(std::move(consequence));
-                follow(*side.other, row, &childBefore, nullptr, out);
-            }
+            throw RelationshipViolation{
+                ErrorNumber::RelatedRecordRequired, link->relationship->referencedTable,
+                named(*link->relationship) + ", and no record there matches; nothing was changed."};
         }
     }
 }
@@ -212,6 +311,8 @@ void RelationshipRules::apply(const std::vector<Consequence>& consequences) {
             writer.remove(consequence.rowId);
             continue;
         }
+        if (consequence.changes.empty())
+            continue;
         file::StoredRow stored = file::findRow(pages, table.page, consequence.rowId);
         file::RowImage row(file::crackRow(stored.bytes, pages.format(), table.varColumnCount > 0));
         for (const auto& [column, value] : consequence.changes)

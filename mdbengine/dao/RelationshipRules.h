@@ -3,19 +3,32 @@
 // The relationships Access enforces, kept by every change of a row: a row that refers must
 // find the row it refers to (3201), a row referred to is neither deleted nor changed in the
 // columns referred to while rows still refer to it (3200), unless the relationship cascades
-// the deletion or change to them. The rows a change carries with it are found before
-// anything is written, and written with it. Relationships with a table that is not a local
-// table of the file (a linked one) are kept where that table lives.
+// the deletion or change to them. Relationships with a table that is not a local table of
+// the file (a linked one) are kept where that table lives.
+//
+// What a change carries with it is worked out before anything is written, as a plan of the
+// rows it reaches, each as the change leaves it (ChangePlan): rows waiting to pass their
+// change on are taken one after the other, never by recursion, so that a chain of any length
+// or a circle of relationships ends. A row reached twice (two ties to one parent) takes both
+// changes, a record that refers to itself follows its own key, and every row the plan
+// changes must still find the rows it refers to as the plan leaves them: a cascade another
+// relationship forbids refuses the whole change. Related rows are found through an index
+// that begins with their columns (Access keeps one on each side of an enforced
+// relationship); a file without one has its table read.
 
+#include "mdbengine/dao/ChangePlan.h"
 #include "mdbengine/tables/KeyOrder.h"
 #include "mdbengine/tables/Relationships.h"
+#include "mdbengine/tables/RowCodec.h"
+#include "mdbengine/tables/TableRows.h"
 #include "mdbengine/values/Status.h"
 #include "mdbengine/values/Variant.h"
 
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,14 +64,14 @@ public:
     };
 
     // Whether an enforced relationship names the table.
-    bool concerns(const file::TableDefinition& table);
+    bool concerns(const file::TableDefinition& table) const;
 
     // What a row of `table` going from `before` (none for a new row) to `after` (none for
-    // a deletion) carries with it; throws RelationshipViolation when a relationship
-    // refuses it.
+    // a deletion) carries with it to other rows; `after` takes the changes the row carries to
+    // itself. Throws RelationshipViolation when a relationship refuses the change.
     std::vector<Consequence> consequences(const file::TableDefinition& table,
                                           std::optional<std::uint32_t> rowId, const Values* before,
-                                          const Values* after);
+                                          Values* after);
     // Writes them (into the page cache).
     void apply(const std::vector<Consequence>& consequences);
 
@@ -66,29 +79,60 @@ public:
     Values valuesOf(const file::TableDefinition& table, std::uint32_t rowId);
 
 private:
-    struct Side {
+    // An enforced relationship between two local tables: the child's columns refer to the
+    // parent's, pair by pair.
+    struct Link {
         const file::Relationship* relationship;
-        std::shared_ptr<const file::TableDefinition> table;
-        std::vector<std::size_t> columns;
-        std::shared_ptr<const file::TableDefinition> other;
-        std::vector<std::size_t> otherColumns;
+        std::shared_ptr<const file::TableDefinition> child;
+        ChangePlan::Columns childColumns;
+        std::shared_ptr<const file::TableDefinition> parent;
+        ChangePlan::Columns parentColumns;
     };
-    // The enforced relationships in which `table` refers (referring) or is referred to.
-    std::vector<Side> sides(const file::TableDefinition& table, bool referring);
+    // A row that holds a key as the plan leaves it: stored, planned, or both.
+    struct Holder {
+        std::optional<std::uint32_t> rowId;
+        std::optional<std::size_t> planned;
+    };
+
     std::shared_ptr<const file::TableDefinition> localTable(const std::string& name);
-    std::vector<std::uint32_t> rowsHolding(const file::TableDefinition& table,
-                                           const std::vector<std::size_t>& columns,
-                                           const std::vector<Variant>& key);
-    bool sameKey(const std::vector<Variant>& a, const std::vector<Variant>& b) const;
-    void checkReferred(const Side& side, const Values& after);
-    void follow(const file::TableDefinition& table, std::uint32_t rowId, const Values* before,
-                const Values* after, std::vector<Consequence>& out);
+    std::optional<Link> linkOf(const file::Relationship& relationship);
+    const std::vector<const Link*>&
+    linksOf(const std::map<std::uint32_t, std::vector<const Link*>>& byTable,
+            std::uint32_t page) const;
+
+    // The stored rows whose columns hold the key.
+    std::vector<std::uint32_t> storedRowsHolding(const file::TableDefinition& table,
+                                                 const ChangePlan::Columns& columns,
+                                                 const Values& key);
+    std::optional<std::vector<std::uint32_t>> indexedRows(const file::TableDefinition& table,
+                                                          const ChangePlan::Columns& columns,
+                                                          const Values& key);
+    Values storedKey(const file::TableDefinition& table, std::uint32_t rowId,
+                     const ChangePlan::Columns& columns);
+    // The row as stored, read through a finder of its table that keeps its last page.
+    file::RowView storedRow(const file::TableDefinition& table, std::uint32_t rowId);
+    // The rows whose columns hold the key once the plan is written.
+    std::vector<Holder> holding(ChangePlan& plan, const file::TableDefinition& table,
+                                const ChangePlan::Columns& columns, const Values& key);
+
+    // Passes the change of every row that waits on to the rows that refer to it.
+    void follow(ChangePlan& plan);
+    std::vector<Holder> referringRows(ChangePlan& plan, std::size_t at, const Values& from,
+                                      const Link& link);
+    void carry(ChangePlan& plan, std::size_t at, const Link& link,
+               const std::vector<Holder>& referring, std::deque<std::size_t>& waiting);
+    std::size_t planned(ChangePlan& plan, const Link& link, const Holder& holder);
+    // Every row the plan changes finds the rows it refers to.
+    void checkReferences(ChangePlan& plan);
 
     DatabaseFile& file_;
     file::TextOrder order_;
     std::vector<file::Relationship> relationships_;
-    // Rows already carried along, so that relationships that lead back end.
-    std::set<std::pair<std::uint32_t, std::uint32_t>> carried_;
+    std::vector<Link> links_;
+    // By table page: the links in which the table refers, and those in which it is referred to.
+    std::map<std::uint32_t, std::vector<const Link*>> referring_;
+    std::map<std::uint32_t, std::vector<const Link*>> referred_;
+    std::map<std::uint32_t, file::RowFinder> finders_;
 };
 
 } // namespace mdbengine

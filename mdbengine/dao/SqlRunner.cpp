@@ -270,15 +270,15 @@ std::vector<Chosen> choose(Recordset& recordset, const SqlSelect& select,
 // The statement's changes are kept or dropped together.
 class StatementChanges {
 public:
-    explicit StatementChanges(DatabaseFile& file) : file_(file) { file_.beginTransaction(); }
+    explicit StatementChanges(DatabaseFile& file) : file_(file) { file_.beginStatement(); }
     ~StatementChanges() {
         if (!kept_)
-            file_.rollbackTransaction();
+            file_.endStatement(false);
     }
     StatementChanges(const StatementChanges&) = delete;
     StatementChanges& operator=(const StatementChanges&) = delete;
     void keep() {
-        file_.commitTransaction();
+        file_.endStatement(true);
         kept_ = true;
     }
 

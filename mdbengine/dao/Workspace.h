@@ -4,6 +4,8 @@
 // files themselves, so that a commit, a rollback or an idle moment reaches all of them.
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace mdbengine {
@@ -25,8 +27,13 @@ public:
         return open;
     }
 
+    // What opening files did of its own accord, for the person: a stopped write put back.
+    void tell(std::string notice) { notices_.push_back(std::move(notice)); }
+    const std::vector<std::string>& notices() const { return notices_; }
+
 private:
     int level_ = 0;
+    std::vector<std::string> notices_;
     std::vector<std::weak_ptr<DatabaseFile>> files_;
 };
 

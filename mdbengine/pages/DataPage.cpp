@@ -18,7 +18,12 @@ DataPage::DataPage(std::span<const std::uint8_t> page, const JetFormat& format)
     sortedOffsets_.reserve(rowCount_);
     for (std::uint16_t i = 0; i < rowCount_; ++i)
         sortedOffsets_.push_back(slot(i) & JetFormat::slotOffsetMask);
-    std::sort(sortedOffsets_.begin(), sortedOffsets_.end());
+    // Rows are added from the end of the page towards its slot table, so the offsets
+    // mostly come in falling order.
+    if (std::is_sorted(sortedOffsets_.rbegin(), sortedOffsets_.rend()))
+        std::reverse(sortedOffsets_.begin(), sortedOffsets_.end());
+    else
+        std::sort(sortedOffsets_.begin(), sortedOffsets_.end());
 }
 
 std::uint32_t DataPage::owner() const {

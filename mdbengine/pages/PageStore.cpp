@@ -114,8 +114,20 @@ std::span<const std::uint8_t> PageStore::walkPage(std::uint32_t number, WalkBuff
             format_.pageSize};
 }
 
+void PageStore::keepForSavepoint(std::uint32_t number) {
+    if (savepoints_.empty())
+        return;
+    Savepoint& innermost = savepoints_.back();
+    if (number >= innermost.pageCount || innermost.before.count(number))
+        return;
+    auto changed = changed_.find(number);
+    innermost.before.emplace(number, changed == changed_.end() ? std::nullopt
+                                                               : std::optional(changed->second));
+}
+
 std::span<std::uint8_t> PageStore::pageForChange(std::uint32_t number) {
     ++generation_;
+    keepForSavepoint(number);
     if (auto changed = changed_.find(number); changed != changed_.end())
         return changed->second;
     auto original = page(number);
@@ -138,15 +150,43 @@ std::uint32_t PageStore::appendPage() {
     return number;
 }
 
-void PageStore::restore(Snapshot snapshot) {
+void PageStore::commitSavepoint() {
+    Savepoint inner = std::move(savepoints_.back());
+    savepoints_.pop_back();
+    if (savepoints_.empty())
+        return;
+    Savepoint& outer = savepoints_.back();
+    for (auto& [number, before] : inner.before)
+        if (number < outer.pageCount)
+            outer.before.try_emplace(number, std::move(before));
+}
+
+void PageStore::dropCopy(std::uint32_t number) {
+    if (changed_.erase(number) != 0 && number < filePages_)
+        --runs_[number / pagesPerRun].superseded;
+}
+
+void PageStore::rollbackSavepoint() {
     ++generation_;
-    changed_ = std::move(snapshot.changed);
-    pageCount_ = snapshot.pageCount;
+    Savepoint inner = std::move(savepoints_.back());
+    savepoints_.pop_back();
+    for (auto& [number, before] : inner.before) {
+        if (before)
+            changed_[number] = std::move(*before);
+        else
+            dropCopy(number);
+    }
+    changed_.erase(changed_.lower_bound(inner.pageCount), changed_.end());
+    pageCount_ = inner.pageCount;
+}
+
+void PageStore::dropChanges() {
+    ++generation_;
+    changed_.clear();
+    savepoints_.clear();
+    pageCount_ = filePages_;
     for (Run& run : runs_)
         run.superseded = 0;
-    for (const auto& [number, copy] : changed_)
-        if (number < filePages_)
-            ++runs_[number / pagesPerRun].superseded;
 }
 
 void PageStore::writeAll(const std::function<bool(std::span<const std::uint8_t>)>& write) {

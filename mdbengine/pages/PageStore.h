@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -30,6 +31,8 @@ public:
     PageStore& operator=(const PageStore&) = delete;
 
     const JetFormat& format() const { return format_; }
+    // The open file read, for its locks.
+    int fd() const { return fd_; }
     std::uint32_t pageSize() const { return format_.pageSize; }
     // The file's pages and those added since.
     std::uint32_t pageCount() const { return pageCount_; }
@@ -60,14 +63,17 @@ public:
 
     bool hasChanges() const { return !changed_.empty() || pageCount_ != filePages_; }
 
-    struct Snapshot {
-        std::map<std::uint32_t, std::vector<std::uint8_t>> changed;
-        std::uint32_t pageCount = 0;
-    };
-    Snapshot snapshot() const { return {changed_, pageCount_}; }
-    void restore(Snapshot snapshot);
-    // Back to the pages of the file.
-    void dropChanges() { restore({{}, filePages_}); }
+    // Savepoints, nested: the changes since the innermost one can be taken back. It keeps a
+    // page as it was when the page is first changed after it, so that beginning one costs
+    // nothing however many pages have changed before (a record's change within a statement
+    // that has changed thousands).
+    void beginSavepoint() { savepoints_.push_back({{}, pageCount_}); }
+    // The changes since the innermost savepoint stay, to be taken back with the one around it.
+    void commitSavepoint();
+    void rollbackSavepoint();
+    std::size_t savepoints() const { return savepoints_.size(); }
+    // Back to the pages of the file, with no savepoint.
+    void dropChanges();
 
     // Every page, changed or not, in order, in pieces of whole pages; stops when `write`
     // answers false. Throws FormatError when the file cannot be read.
@@ -85,7 +91,17 @@ private:
         std::uint32_t superseded = 0;
     };
 
+    // The pages as they were at a savepoint: a changed copy's earlier contents, or none for a
+    // page that was as in the file; pages added since are not kept.
+    struct Savepoint {
+        std::map<std::uint32_t, std::optional<std::vector<std::uint8_t>>> before;
+        std::uint32_t pageCount = 0;
+    };
+
     const std::uint8_t* readFromFile(std::uint32_t number);
+    void keepForSavepoint(std::uint32_t number);
+    // The changed copy of a page of the file is given up.
+    void dropCopy(std::uint32_t number);
     // The pages of run `index`, decoded, into `into`.
     void readRun(std::uint32_t index, std::uint8_t* into) const;
     void readRaw(std::uint32_t first, std::uint32_t count, std::uint8_t* into) const;
@@ -100,6 +116,7 @@ private:
     std::uint64_t file_ = 1; // counts the files read (adoptFile takes another)
     std::vector<Run> runs_;
     std::map<std::uint32_t, std::vector<std::uint8_t>> changed_;
+    std::vector<Savepoint> savepoints_;
 };
 
 } // namespace mdbengine::file

@@ -100,22 +100,44 @@ bool keepsDigits(const Variant& v) {
     return v.type() == Variant::Type::Decimal || v.type() == Variant::Type::Currency;
 }
 
+bool isDecimal(const Variant& v) {
+    return v.type() == Variant::Type::Decimal;
+}
+
+[[noreturn]] void divisionByZero() {
+    throw SqlError(ErrorNumber::InvalidOperation, {}, "Division by zero.");
+}
+
+// A quotient with a Decimal value is a Decimal, by the digits: never rounded through a
+// double, refused when it does not fit.
+Variant exactQuotient(const DecimalNumber& x, const DecimalNumber& y) {
+    if (y.isZero())
+        divisionByZero();
+    std::optional<DecimalNumber> result = DecimalNumber::quotient(x, y);
+    if (!result)
+        throw SqlError(ErrorNumber::NumericOverflow, {},
+                       "The quotient has more than 38 digits before the point.");
+    return Variant::decimal(result->text());
+}
+
 // A sum, difference or product with a Decimal or Currency value, of whole numbers, Currency
 // and Decimal values, by their digits (Currency when no Decimal takes part and the result
-// has its places); none when a double has to do.
+// has its places), and a quotient with a Decimal value; none when a double has to do.
 std::optional<Variant> exactArithmetic(const std::string& op, const Variant& a, const Variant& b) {
-    if (op == "/" || !(keepsDigits(a) || keepsDigits(b)))
+    bool decimal = isDecimal(a) || isDecimal(b);
+    if (op == "/" ? !decimal : !(keepsDigits(a) || keepsDigits(b)))
         return std::nullopt;
     std::optional<DecimalNumber> x = DecimalNumber::of(a);
     std::optional<DecimalNumber> y = DecimalNumber::of(b);
     if (!x || !y)
         return std::nullopt;
+    if (op == "/")
+        return exactQuotient(*x, *y);
     std::optional<DecimalNumber> result =
         op == "*" ? DecimalNumber::product(*x, *y)
                   : DecimalNumber::sum(*x, op == "-" ? y->negated() : *y);
     if (!result)
         return std::nullopt;
-    bool decimal = a.type() == Variant::Type::Decimal || b.type() == Variant::Type::Decimal;
     if (!decimal)
         if (std::optional<std::int64_t> units = result->tenThousandths())
             return Variant::currency(*units);
@@ -133,7 +155,7 @@ Variant arithmetic(const std::string& op, const Variant& a, const Variant& b) {
     double y = numberOf(b);
     if (op == "/") {
         if (y == 0)
-            throw SqlError(ErrorNumber::InvalidOperation, {}, "Division by zero.");
+            divisionByZero();
         return Variant::real(x / y);
     }
     double result = op == "+" ? x + y : (op == "-" ? x - y : x * y);
@@ -161,93 +183,115 @@ Variant like(const Variant& value, const Variant& pattern, file::TextOrder order
         likeMatches(textOf(file::caselessForm(value)), textOf(file::caselessForm(pattern)), order));
 }
 
-Variant inList(const SqlExpression& expression, RowValues& row) {
-    Variant value = evaluate(*expression.operands[0], row);
-    bool unknown = false;
-    for (std::size_t i = 1; i < expression.operands.size(); ++i) {
-        std::optional<int> order =
-            compare(value, evaluate(*expression.operands[i], row), row.textOrder());
-        if (!order)
-            unknown = true;
-        else if (*order == 0)
-            return Variant::boolean(true);
-    }
-    return unknown ? Variant::null() : Variant::boolean(false);
-}
-
-Variant between(const SqlExpression& expression, RowValues& row) {
-    Variant value = evaluate(*expression.operands[0], row);
-    std::optional<int> low =
-        compare(value, evaluate(*expression.operands[1], row), row.textOrder());
-    std::optional<int> high =
-        compare(value, evaluate(*expression.operands[2], row), row.textOrder());
-    std::optional<bool> aboveLow = low ? std::optional<bool>(*low >= 0) : std::nullopt;
-    std::optional<bool> belowHigh = high ? std::optional<bool>(*high <= 0) : std::nullopt;
-    if (aboveLow == false || belowHigh == false)
-        return Variant::boolean(false);
-    return aboveLow && belowHigh ? Variant::boolean(true) : Variant::null();
-}
-
-Variant logical(const SqlExpression& expression, RowValues& row) {
-    bool isAnd = expression.kind == Kind::And;
-    std::optional<bool> left = truthOf(evaluate(*expression.operands[0], row));
-    // The side that decides alone: False for AND, True for OR.
-    if (left == !isAnd)
-        return Variant::boolean(!isAnd);
-    std::optional<bool> right = truthOf(evaluate(*expression.operands[1], row));
-    if (right == !isAnd)
-        return Variant::boolean(!isAnd);
-    return left && right ? Variant::boolean(isAnd) : Variant::null();
-}
-
 Variant negatedIf(bool negated, Variant result) {
     if (!negated || result.isNull())
         return result;
     return Variant::boolean(!result.booleanValue());
 }
 
+// One evaluation over one row. It recurses as deep as the tree and counts its levels, so
+// that no tree, however it was built, takes it past the limit the parser keeps to.
+class Evaluation {
+public:
+    explicit Evaluation(RowValues& row) : row_(row) {}
+
+    Variant value(const SqlExpression& expression) {
+        checkExpressionDepth(level_ + 1);
+        ++level_;
+        Variant result = valueAtLevel(expression);
+        --level_;
+        return result;
+    }
+
+private:
+    Variant valueAtLevel(const SqlExpression& expression) {
+        const auto& operands = expression.operands;
+        switch (expression.kind) {
+        case Kind::Literal:
+            return expression.value;
+        case Kind::Name:
+            return expression.column ? row_.column(*expression.column) : expression.value;
+        case Kind::Not: {
+            std::optional<bool> truth = truthOf(value(*operands[0]));
+            return fromTruth(truth ? std::optional<bool>(!*truth) : std::nullopt);
+        }
+        case Kind::Negate: {
+            Variant operand = value(*operands[0]);
+            return operand.isNull() ? operand : arithmetic("-", Variant::longInteger(0), operand);
+        }
+        case Kind::And:
+        case Kind::Or:
+            return logical(expression);
+        case Kind::Compare: {
+            std::optional<int> order =
+                compare(value(*operands[0]), value(*operands[1]), row_.textOrder());
+            return order ? Variant::boolean(comparisonHolds(expression.op, *order))
+                         : Variant::null();
+        }
+        case Kind::Arithmetic:
+            return arithmetic(expression.op, value(*operands[0]), value(*operands[1]));
+        case Kind::Concat:
+            return concatenation(value(*operands[0]), value(*operands[1]));
+        case Kind::Like:
+            return negatedIf(expression.negated,
+                             like(value(*operands[0]), value(*operands[1]), row_.textOrder()));
+        case Kind::IsNull: {
+            Variant operand = value(*operands[0]);
+            return Variant::boolean((operand.isNull() || operand.isEmpty()) != expression.negated);
+        }
+        case Kind::In:
+            return negatedIf(expression.negated, inList(expression));
+        case Kind::Between:
+            return negatedIf(expression.negated, between(expression));
+        }
+        return Variant::null();
+    }
+
+    Variant inList(const SqlExpression& expression) {
+        Variant tested = value(*expression.operands[0]);
+        bool unknown = false;
+        for (std::size_t i = 1; i < expression.operands.size(); ++i) {
+            std::optional<int> order =
+                compare(tested, value(*expression.operands[i]), row_.textOrder());
+            if (!order)
+                unknown = true;
+            else if (*order == 0)
+                return Variant::boolean(true);
+        }
+        return unknown ? Variant::null() : Variant::boolean(false);
+    }
+
+    Variant between(const SqlExpression& expression) {
+        Variant tested = value(*expression.operands[0]);
+        std::optional<int> low = compare(tested, value(*expression.operands[1]), row_.textOrder());
+        std::optional<int> high = compare(tested, value(*expression.operands[2]), row_.textOrder());
+        std::optional<bool> aboveLow = low ? std::optional<bool>(*low >= 0) : std::nullopt;
+        std::optional<bool> belowHigh = high ? std::optional<bool>(*high <= 0) : std::nullopt;
+        if (aboveLow == false || belowHigh == false)
+            return Variant::boolean(false);
+        return aboveLow && belowHigh ? Variant::boolean(true) : Variant::null();
+    }
+
+    Variant logical(const SqlExpression& expression) {
+        bool isAnd = expression.kind == Kind::And;
+        std::optional<bool> left = truthOf(value(*expression.operands[0]));
+        // The side that decides alone: False for AND, True for OR.
+        if (left == !isAnd)
+            return Variant::boolean(!isAnd);
+        std::optional<bool> right = truthOf(value(*expression.operands[1]));
+        if (right == !isAnd)
+            return Variant::boolean(!isAnd);
+        return left && right ? Variant::boolean(isAnd) : Variant::null();
+    }
+
+    RowValues& row_;
+    std::size_t level_ = 0;
+};
+
 } // namespace
 
 Variant evaluate(const SqlExpression& expression, RowValues& row) {
-    const auto& operands = expression.operands;
-    switch (expression.kind) {
-    case Kind::Literal:
-        return expression.value;
-    case Kind::Name:
-        return expression.column ? row.column(*expression.column) : expression.value;
-    case Kind::Not: {
-        std::optional<bool> truth = truthOf(evaluate(*operands[0], row));
-        return fromTruth(truth ? std::optional<bool>(!*truth) : std::nullopt);
-    }
-    case Kind::Negate: {
-        Variant value = evaluate(*operands[0], row);
-        return value.isNull() ? value : arithmetic("-", Variant::longInteger(0), value);
-    }
-    case Kind::And:
-    case Kind::Or:
-        return logical(expression, row);
-    case Kind::Compare: {
-        std::optional<int> order =
-            compare(evaluate(*operands[0], row), evaluate(*operands[1], row), row.textOrder());
-        return order ? Variant::boolean(comparisonHolds(expression.op, *order)) : Variant::null();
-    }
-    case Kind::Arithmetic:
-        return arithmetic(expression.op, evaluate(*operands[0], row), evaluate(*operands[1], row));
-    case Kind::Concat:
-        return concatenation(evaluate(*operands[0], row), evaluate(*operands[1], row));
-    case Kind::Like:
-        return negatedIf(expression.negated, like(evaluate(*operands[0], row),
-                                                  evaluate(*operands[1], row), row.textOrder()));
-    case Kind::IsNull: {
-        Variant value = evaluate(*operands[0], row);
-        return Variant::boolean((value.isNull() || value.isEmpty()) != expression.negated);
-    }
-    case Kind::In:
-        return negatedIf(expression.negated, inList(expression, row));
-    case Kind::Between:
-        return negatedIf(expression.negated, between(expression, row));
-    }
-    return Variant::null();
+    return Evaluation(row).value(expression);
 }
 
 bool holds(const SqlExpression& condition, RowValues& row) {

@@ -2,7 +2,10 @@
 
 // An expression of a statement as a tree. Names are bound once before a statement runs:
 // to a column of its table, or to a parameter's value; a name that is neither is a
-// parameter still wanted.
+// parameter still wanted. Everything that walks a tree recurses through it, so a tree is
+// never made deeper than maxExpressionDepth: a statement nested or chained past it (ten
+// thousand parentheses, a sum of thirty thousand terms) is refused as too complex before it
+// can exhaust the stack.
 
 #include "mdbengine/values/Variant.h"
 
@@ -13,6 +16,11 @@
 #include <vector>
 
 namespace mdbengine::sql {
+
+inline constexpr std::size_t maxExpressionDepth = 500;
+
+// Throws SqlError 3360, naming the limit, when `depth` passes it.
+void checkExpressionDepth(std::size_t depth);
 
 struct SqlExpression {
     enum class Kind {
@@ -39,8 +47,10 @@ struct SqlExpression {
     std::string name;
     std::optional<std::size_t> column; // a bound name: the column's place in the table
     std::vector<std::unique_ptr<SqlExpression>> operands;
+    std::size_t depth = 1; // the levels of the tree it heads
 
     static std::unique_ptr<SqlExpression> literal(Variant value);
+    // Throws SqlError 3360 when the operands are as deep as the limit already.
     static std::unique_ptr<SqlExpression>
     make(Kind kind, std::string op, std::vector<std::unique_ptr<SqlExpression>> operands);
 

@@ -141,6 +141,7 @@ private:
     Variant number() {
         std::size_t start = at_;
         bool whole = true;
+        bool exponent = false;
         while (at_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[at_])))
             ++at_;
         if (at_ < text_.size() && text_[at_] == '.') {
@@ -155,6 +156,7 @@ private:
                 ++mark;
             if (mark < text_.size() && std::isdigit(static_cast<unsigned char>(text_[mark]))) {
                 whole = false;
+                exponent = true;
                 at_ = mark;
                 while (at_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[at_])))
                     ++at_;
@@ -166,11 +168,23 @@ private:
         double value = std::strtod(digits.c_str(), nullptr);
         if (whole && value <= std::numeric_limits<std::int32_t>::max())
             return Variant::longInteger(static_cast<std::int32_t>(std::atol(digits.c_str())));
-        // Written without an exponent, a number keeps its digits: a Decimal or Currency
-        // field takes it as typed, not as the nearest double.
-        if (std::optional<DecimalNumber> exact = DecimalNumber::parse(digits))
-            return Variant::decimal(withoutTrailingZeros(exact->text()));
+        if (!exponent)
+            return decimal(digits);
         return Variant::real(value);
+    }
+
+    // Written without an exponent, a number keeps its digits: a Decimal or Currency field
+    // takes it as typed, not as the nearest double, and one that has more digits than a
+    // Decimal holds is refused rather than rounded.
+    Variant decimal(const std::string& digits) const {
+        std::optional<DecimalNumber> exact = DecimalNumber::parse(
+            withoutTrailingZeros(digits.front() == '.' ? "0" + digits : digits));
+        if (!exact)
+            throw SqlError(ErrorNumber::NumericOverflow, {},
+                           "The number " + digits +
+                               " has more digits than the 38 a Decimal holds; written with an "
+                               "exponent it is taken as a Double.");
+        return Variant::decimal(withoutTrailingZeros(exact->text()));
     }
 
     std::string symbol() {

@@ -252,7 +252,24 @@ private:
         return SqlExpression::make(kind, std::move(op), std::move(operands));
     }
 
+    // Each level of parentheses, NOT or sign is a level of the parser's own recursion, held
+    // to the limit of the trees it builds.
+    class Nesting {
+    public:
+        explicit Nesting(std::size_t& level) : level_(level) {
+            checkExpressionDepth(level_ + 1);
+            ++level_;
+        }
+        ~Nesting() { --level_; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        std::size_t& level_;
+    };
+
     Expression expression() {
+        Nesting nesting(nesting_);
         Expression left = conjunction();
         while (acceptWord("OR"))
             left = binary(Kind::Or, "OR", std::move(left), conjunction());
@@ -269,6 +286,7 @@ private:
     Expression negation() {
         if (!acceptWord("NOT"))
             return comparison();
+        Nesting nesting(nesting_);
         std::vector<Expression> operand;
         operand.push_back(negation());
         return SqlExpression::make(Kind::Not, "NOT", std::move(operand));
@@ -350,10 +368,12 @@ private:
     }
 
     Expression unary() {
+        if (!peek().isSymbol("+") && !peek().isSymbol("-"))
+            return primary();
+        Nesting nesting(nesting_);
         if (acceptSymbol("+"))
             return unary();
-        if (!acceptSymbol("-"))
-            return primary();
+        take();
         std::vector<Expression> operand;
         operand.push_back(unary());
         return SqlExpression::make(Kind::Negate, "-", std::move(operand));
@@ -400,6 +420,7 @@ private:
     const std::string& text_;
     std::vector<SqlToken> tokens_;
     std::size_t position_ = 0;
+    std::size_t nesting_ = 0;
 };
 
 } // namespace

@@ -326,6 +326,23 @@ bool IndexTree::holdsKey(std::span<const std::uint8_t> key, std::optional<std::u
     return false;
 }
 
+std::vector<std::uint32_t> IndexTree::rowsWithPrefix(std::span<const std::uint8_t> prefix) {
+    std::vector<std::uint32_t> rows;
+    std::vector<Step> path;
+    std::uint32_t page = descend(prefix, path);
+    for (std::size_t pages = 0; page != 0 && pages <= pages_.pageCount(); ++pages) {
+        IndexNode& node = load(page);
+        for (auto at = lowerBound(node.entries, prefix, true); at != node.entries.end(); ++at) {
+            if (at->size() < prefix.size() + rowPointerSize ||
+                !std::equal(prefix.begin(), prefix.end(), at->begin()))
+                return rows;
+            rows.push_back(entryRowId(*at, true));
+        }
+        page = node.next;
+    }
+    return rows;
+}
+
 // Bottom up from a page that lost entries: an empty page leaves the tree, one under a
 // quarter full merges with a neighbour when it can.
 void IndexTree::rebalance(std::uint32_t page, std::vector<Step>& path) {

@@ -44,6 +44,9 @@ public:
     bool removeRow(std::uint32_t rowId);
     // Whether a row other than `except` has the key.
     bool holdsKey(std::span<const std::uint8_t> key, std::optional<std::uint32_t> except);
+    // The rows whose keys begin with `prefix` (the keys of an index's first columns), in key
+    // order.
+    std::vector<std::uint32_t> rowsWithPrefix(std::span<const std::uint8_t> prefix);
 
     void flush();
 

@@ -138,6 +138,34 @@ IndexTree& TableWriter::tree(std::size_t index) {
     return *trees_.emplace(index, std::move(tree)).first->second;
 }
 
+std::optional<std::vector<std::uint32_t>>
+TableWriter::rowsByIndex(const std::vector<std::uint16_t>& columnNumbers, const RowView& row) {
+    for (std::size_t i = 0; i < table_.storedIndexes.size(); ++i) {
+        const StoredIndex& stored = table_.storedIndexes[i];
+        if (stored.columns.size() < columnNumbers.size())
+            continue;
+        StoredIndex leading = stored;
+        leading.columns.resize(columnNumbers.size());
+        std::vector<std::uint16_t> first;
+        for (const IndexColumn& part : leading.columns)
+            first.push_back(part.columnNumber);
+        if (!std::is_permutation(first.begin(), first.end(), columnNumbers.begin(),
+                                 columnNumbers.end()))
+            continue;
+        IndexKey key = indexKey(table_, leading, {row, pages_});
+        std::vector<std::uint32_t> rows = tree(i).rowsWithPrefix(key.bytes);
+        if (key.earlierForm) {
+            // One form may begin the other: each row once.
+            for (std::uint32_t rowId : tree(i).rowsWithPrefix(*key.earlierForm))
+                rows.push_back(rowId);
+            std::sort(rows.begin(), rows.end());
+            rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        }
+        return rows;
+    }
+    return std::nullopt;
+}
+
 void TableWriter::flush() {
     for (auto& [index, tree] : trees_)
         tree->flush();

@@ -54,6 +54,13 @@ public:
     std::uint32_t nextAutoNumber();
     void noteAutoNumber(std::uint32_t given);
 
+    // The rows whose columns `columnNumbers` hold what they hold in `row`, as far as the keys
+    // of an index whose first columns they are tell (texts by their keys, so that the caller
+    // compares the values), through the index as this writer keeps it; none when no index of
+    // the table begins with them. Throws UnencodableKey for a value no key is known for.
+    std::optional<std::vector<std::uint32_t>>
+    rowsByIndex(const std::vector<std::uint16_t>& columnNumbers, const RowView& row);
+
     // Writes the index pages changed since the last flush.
     void flush();
 

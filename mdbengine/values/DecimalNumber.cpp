@@ -23,6 +23,38 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+std::string digitsOf(unsigned __int128 magnitude) {
+    std::string digits;
+    do {
+        digits += static_cast<char>('0' + static_cast<int>(magnitude % 10));
+        magnitude /= 10;
+    } while (magnitude != 0);
+    std::reverse(digits.begin(), digits.end());
+    return digits;
+}
+
+// `count` digits of remainder / divisor (remainder < divisor), after the point. Each is ten
+// additions of the remainder, never more than twice the divisor, so that a divisor of 38
+// digits does not overflow 128 bits as ten times the remainder would.
+std::string fractionDigits(unsigned __int128 remainder, unsigned __int128 divisor,
+                           std::size_t count) {
+    std::string digits;
+    for (std::size_t i = 0; i < count; ++i) {
+        unsigned __int128 next = 0;
+        int digit = 0;
+        for (int k = 0; k < 10; ++k) {
+            next += remainder;
+            if (next >= divisor) {
+                next -= divisor;
+                ++digit;
+            }
+        }
+        digits += static_cast<char>('0' + digit);
+        remainder = next;
+    }
+    return digits;
+}
+
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && text.front() == ' ')
         text.remove_prefix(1);
@@ -92,15 +124,9 @@ std::optional<DecimalNumber> DecimalNumber::of(const Variant& value) {
 }
 
 std::string DecimalNumber::text() const {
-    std::string digits;
-    Magnitude rest = magnitude_;
-    do {
-        digits += static_cast<char>('0' + static_cast<int>(rest % 10));
-        rest /= 10;
-    } while (rest != 0);
-    while (digits.size() <= scale_)
-        digits += '0';
-    std::reverse(digits.begin(), digits.end());
+    std::string digits = digitsOf(magnitude_);
+    if (digits.size() <= scale_)
+        digits.insert(0, scale_ + 1 - digits.size(), '0');
     if (scale_ > 0)
         digits.insert(digits.size() - scale_, ".");
     return negative_ ? "-" + digits : digits;
@@ -157,6 +183,57 @@ std::optional<DecimalNumber> DecimalNumber::product(const DecimalNumber& a,
         scale > mostDigits)
         return std::nullopt;
     return DecimalNumber(a.negative_ != b.negative_, result, scale);
+}
+
+std::optional<DecimalNumber> DecimalNumber::rounded(bool negative, std::string_view digits,
+                                                    char next, unsigned places) {
+    Magnitude magnitude = 0;
+    for (char c : digits) {
+        magnitude = magnitude * 10 + static_cast<unsigned>(c - '0');
+        if (magnitude >= tooLarge)
+            return std::nullopt;
+    }
+    if (next >= '5' && ++magnitude >= tooLarge)
+        return std::nullopt;
+    while (places > 0 && magnitude % 10 == 0) {
+        magnitude /= 10;
+        --places;
+    }
+    return DecimalNumber(negative, magnitude, places);
+}
+
+// The digits of the magnitudes' quotient, long enough for every place the result can keep
+// and one to round by, with the point then moved by the difference of the scales.
+std::optional<DecimalNumber> DecimalNumber::quotient(const DecimalNumber& a,
+                                                     const DecimalNumber& b) {
+    if (b.magnitude_ == 0)
+        return std::nullopt;
+    std::string whole = digitsOf(a.magnitude_ / b.magnitude_);
+    std::string digits = whole + fractionDigits(a.magnitude_ % b.magnitude_, b.magnitude_,
+                                                quotientPlaces + mostDigits + 1);
+    // Where the point is in `digits`: after the whole part, moved right by b's places and
+    // left by a's.
+    auto point = static_cast<std::ptrdiff_t>(whole.size()) + b.scale_ - a.scale_;
+    if (point < 1) {
+        digits.insert(0, static_cast<std::size_t>(1 - point), '0');
+        point = 1;
+    }
+    auto pointAt = static_cast<std::size_t>(point);
+    std::size_t first = std::min(digits.find_first_not_of('0'), pointAt);
+    std::size_t wholeDigits = pointAt - first;
+    if (wholeDigits > mostDigits)
+        return std::nullopt;
+    bool negative = a.negative_ != b.negative_;
+    // A rounding up that reaches a 39th digit gives up a place.
+    for (auto places =
+             static_cast<unsigned>(std::min<std::size_t>(quotientPlaces, mostDigits - wholeDigits));
+         ; --places) {
+        std::string_view kept(digits.data() + first, wholeDigits + places);
+        if (auto result = rounded(negative, kept, digits[pointAt + places], places))
+            return result;
+        if (places == 0)
+            return std::nullopt;
+    }
 }
 
 DecimalNumber DecimalNumber::negated() const {

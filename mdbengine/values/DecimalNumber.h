@@ -33,6 +33,7 @@ public:
     // "-12.50": the places kept, "0" before a point with nothing in front of it.
     std::string text() const;
     double toDouble() const;
+    bool isZero() const { return magnitude_ == 0; }
     // The currency amount in ten-thousandths when the number has at most four places and
     // fits.
     std::optional<std::int64_t> tenThousandths() const;
@@ -40,6 +41,11 @@ public:
     // None when the result needs more than 38 digits.
     static std::optional<DecimalNumber> sum(const DecimalNumber& a, const DecimalNumber& b);
     static std::optional<DecimalNumber> product(const DecimalNumber& a, const DecimalNumber& b);
+    // a / b to `quotientPlaces` places, or as many as the 38 digits leave beside the whole
+    // part, rounded half away from zero, without trailing zeros; none when b is zero or the
+    // whole part needs more than 38 digits.
+    static constexpr unsigned quotientPlaces = 28;
+    static std::optional<DecimalNumber> quotient(const DecimalNumber& a, const DecimalNumber& b);
     DecimalNumber negated() const;
 
     // -1, 0 or 1.
@@ -50,6 +56,10 @@ private:
     DecimalNumber(bool negative, Magnitude magnitude, unsigned scale);
     // The magnitude with `places` more places; none when that needs more than 38 digits.
     std::optional<Magnitude> scaledTo(unsigned places) const;
+    // The number of `digits` with the point `places` from their end, rounded half away from
+    // zero at the digit after them (`next`); none past 38 digits.
+    static std::optional<DecimalNumber> rounded(bool negative, std::string_view digits, char next,
+                                                unsigned places);
 
     bool negative_ = false;
     Magnitude magnitude_ = 0;

@@ -48,6 +48,7 @@ enum class ErrorNumber : std::uint16_t {
     UnrecognisedFormat = 3343,
     ValuesCountMismatch = 3346,
     NumericOverflow = 3349,
+    QueryTooComplex = 3360,
     ObjectClosed = 3420,
     ConversionError = 3421,
     TypeMismatch = 3464,

@@ -99,6 +99,10 @@ public:
     bool targetReadOnly() const { return readOnly_; }
     // The target is no longer what it was expected to be: nothing was or will be written.
     bool targetChanged() const { return changed_; }
+    // The target will be written over where it is (it has other names or another owner, or
+    // it is the program's own file), not replaced: whoever reads it meanwhile reads it as it
+    // is written.
+    bool writesInPlace() const { return ownTarget_ || inPlace_; }
     void write(std::string_view bytes);
     WriteResult commit();
 

@@ -41,6 +41,14 @@ void syncFolderOf(const std::string& path);
 // such locks the file stays unlocked.
 bool lockForWriting(int fd);
 
+// Runs `attempt` (which says why it failed, or "") again for as long as it fails while
+// another writer holds the lock of the file at `path`, or puts a file of its own there, a few
+// seconds at most; what the last attempt said. For the program's own files (the settings, the sort
+// result), which every Quillan sharing the program folder writes, each holding the lock only for
+// the moment it writes: that moment is waited out, not taken for a refusal.
+std::string retryWhileAnotherWrites(const std::string& path,
+                                    const std::function<std::string()>& attempt);
+
 // FNV-1a over bytes as they go by, to check a copy against what was written.
 class ByteChecksum {
 public:

@@ -117,7 +117,8 @@ TEST(AccessSessionTest, DaoFailuresBecomeEngineErrorsWithDaoTexts) {
     EXPECT_EQ(EAccessEngineError::engineCode(0x800A0000u | 3078), dbierr::NOSUCHTABLE);
     EXPECT_EQ(EAccessEngineError::engineCode(0x800A0000u | 3251), 3251);
 
-    // The driver message is cut to 255 characters, whatever DAO says.
+    // The driver message is cut to 255 characters, whatever DAO says: before a character
+    // that would not fit whole when one word fills it, marked as cut.
     ASSERT_EQ(
         engine.OpenDatabase(corpusFile("jackcess/testV2000.mdb"), "", 1, 0, "", none, database), 0);
     OpenTableArgs args;
@@ -126,6 +127,54 @@ TEST(AccessSessionTest, DaoFailuresBecomeEngineErrorsWithDaoTexts) {
     EXPECT_EQ(engine.OpenTable(database, args, cursor), dbierr::NOSUCHTABLE);
     EXPECT_EQ(engine.GetErrorEntry(1, native, text), dbierr::NOSUCHTABLE);
     EXPECT_EQ(static_cast<std::uint32_t>(native), 0x800A0000u | 3078);
-    EXPECT_EQ(text.find("Access Status 3078 - There is no table or query named 'xxx"), 0u);
-    EXPECT_LE(text.find("\r\n"), 255u);
+    const std::string named = "Access Status 3078 - There is no table or query named '";
+    EXPECT_EQ(text, named + std::string(255 - named.size() - 3, 'x') + "...");
+}
+
+// A long message in an ordinary long folder, whose names have blanks: the texts DAO gives
+// are cut after a whole word, never within a path, and no line that does not fit follows in
+// part. The folders grow, so that the cut falls at every place of the second path.
+TEST(AccessSessionTest, LongMessagesAreCutAfterAWholeWord) {
+    REQUIRE_MDB_CORPUS();
+    ScratchFolder scratch;
+    std::size_t cases = 0;
+    for (std::size_t areas = 0; areas < 16; ++areas) {
+        fs::path folder = fs::path(scratch.file("Mailing lists")) / std::to_string(areas);
+        for (std::size_t i = 0; i < areas; ++i)
+            folder += " area";
+        fs::create_directories(folder);
+        std::string linking = (folder / "linked.mdb").string();
+        fs::copy_file(corpusFile("ucanaccess/linked.mdb"), linking);
+        const std::vector<std::string> paths{(folder / "linkee1.mdb").string(),
+                                             (folder / "db" / "linkee1.mdb").string()};
+        const std::string whole = "Access Status 3024 - The file '" + paths[0] +
+                                  "' does not exist. 'Table1' is a linked table of "
+                                  "'C:\\db\\linkee1.mdb'; it was looked for as " +
+                                  paths[1] + " and " + paths[0] + ".";
+        // Past the middle of what fits, a word before it is too far back to cut after.
+        if (whole.find(paths[1]) + paths[1].size() < 255 ||
+            whole.find(paths[0]) + paths[0].size() > 252 / 2)
+            continue;
+        ++cases;
+        TVirtEng engine(accessSessionFactory());
+        EngineParams none;
+        TBaseDatabase* database = nullptr;
+        ASSERT_EQ(engine.OpenDatabase(linking, "", 1, 0, "", none, database), 0);
+        OpenTableArgs args;
+        args.tableName = "Table1";
+        TBaseTable* cursor = nullptr;
+        EXPECT_EQ(engine.OpenTable(database, args, cursor), 3024) << "its file is not there";
+        std::int32_t native = 0;
+        std::string text;
+        ASSERT_EQ(engine.GetErrorEntry(1, native, text), 3024);
+        std::string first = text.substr(0, text.find("\r\n"));
+        EXPECT_EQ(first, whole.substr(0, whole.find(paths[1])) + "...")
+            << "the second path whole or not at all";
+        if (first.size() < text.size()) {
+            EXPECT_EQ(text.substr(first.size()),
+                      "\r\nTorvane (DBE) Error " + std::to_string(native) + ".")
+                << "the next line whole or not at all";
+        }
+    }
+    EXPECT_GE(cases, 4u);
 }

@@ -3,9 +3,11 @@
 // how every command ends (tables at their seed, the program ended by a command-line run).
 
 #include "app/Program.h"
-#include "app/WriteBack.h"
+#include "app/ProgressPicture.h"
 #include "core/MailingMinimums.h"
+#include "core/SortResults.h"
 #include "listio/ListPaths.h"
+#include "listio/SortInformationWriter.h"
 #include "platform/Interruption.h"
 #include "platform/fs/FileBytes.h"
 #include "tests/listio/ComponentListSupport.h"
@@ -19,6 +21,7 @@
 #include <map>
 #include <sstream>
 #include <sys/resource.h>
+#include <utility>
 
 using namespace quillan;
 using namespace platform;
@@ -62,6 +65,12 @@ struct SortRun {
     bool writerFails = false;
 
     AppContext& ctx() { return env.context(); }
+    // The list's own writer, as the program has it, in place of the recorded one.
+    void writeTheList() {
+        program.sortCommands().writeSortInformation = [this](const SortInformationJob& job) {
+            return WriteSortInformation(job, ctx().notices(), ctx().progress());
+        };
+    }
     PrintSession& session() { return program.printSession(); }
     ScriptedUi& ui() { return env.ui; }
     // Sets a line of mailtype.dat, in the file too, for a command line run that loads it.
@@ -310,7 +319,7 @@ TEST(SortOneList, NoStopEndsTheProgramAfterEveryOutcomeAndItsExitStatusTellsWhic
         EXPECT_EQ(s.summaries.size(), path == big ? 1u : 0u) << "a summary only of a success";
         EXPECT_EQ(s.shows("modal PrintSelectDlog") + s.shows("modal VerifyDlog"), 0);
         EXPECT_TRUE(s.ui().unexpected().empty());
-        EXPECT_EQ(s.sorted(), path == big || path == unwritten);
+        EXPECT_EQ(s.sorted(), path == big) << "the reprints print only a sort a list holds";
         if (path == refused) {
             ASSERT_EQ(s.ui().messages().size(), 1u);
             EXPECT_NE(s.ui().messages()[0].text.find("mailtype.dat"), std::string::npos);
@@ -470,9 +479,7 @@ TEST(SortOneList, UnattendedSortWritesTheListInPresortOrderWithoutClosingBoxOrOf
     SortRun probe;
     std::string path = interleavedList(probe);
     SortRun s({path, "NOSTOP"});
-    s.program.sortCommands().writeSortInformation = [&s](const SortInformationJob& job) {
-        return WriteBackSortInformation(s.ctx(), job);
-    };
+    s.writeTheList();
     ASSERT_TRUE(s.program.RunStartUp());
     EXPECT_EQ(s.ui().exitStatus(), 0);
     EXPECT_EQ(s.summaries,
@@ -504,9 +511,7 @@ TEST(SortOneList, UnattendedSummarySaysWhichFieldsOfAListWithoutAHeadingTookTheS
         {"fields 6 to 8", "P2,75201-1234" + gained + gained}};
     for (const auto& [fields, firstLine] : sorts) {
         SortRun s({path, "NOSTOP"});
-        s.program.sortCommands().writeSortInformation = [&s](const SortInformationJob& job) {
-            return WriteBackSortInformation(s.ctx(), job);
-        };
+        s.writeTheList();
         ASSERT_TRUE(s.program.RunStartUp());
         EXPECT_EQ(s.ui().exitStatus(), 0);
         EXPECT_EQ(s.summaries, std::vector<std::string>{
@@ -548,9 +553,7 @@ UnattendedSort sortUnattended(const std::string& path, bool intoList) {
     SortRun s({path, "NOSTOP"});
     s.ctx().lists.prefsList[2] = intoList ? "0" : "1";
     s.ctx().saveList(s.ctx().lists.prefsList, "prefs.dat");
-    s.program.sortCommands().writeSortInformation = [&s](const SortInformationJob& job) {
-        return WriteBackSortInformation(s.ctx(), job);
-    };
+    s.writeTheList();
     EXPECT_TRUE(s.program.RunStartUp());
     return {s.ui().exitStatus(), s.summaries, lines(s.ctx().separateFilePath())};
 }
@@ -600,9 +603,7 @@ TEST(SortOneList, UnattendedWorkbooksKeepTheirFirstCustomerAndFindAnUnnamedZipIn
 
 TEST(SortOneList, FromTheMenuTheWriterClosesWithTheBarcodingOffer) {
     SortRun s;
-    s.program.sortCommands().writeSortInformation = [&s](const SortInformationJob& job) {
-        return WriteBackSortInformation(s.ctx(), job);
-    };
+    s.writeTheList();
     s.ui().pressWhenShown("PrintSelectDlog", "OKBtn");
     s.ui().answerNextMessage(ModalResult::No);
     s.sort(interleavedList(s));
@@ -617,9 +618,7 @@ TEST(SortOneList, SortResultThatCannotBeSavedAbandonsTheSortAndLeavesTheList) {
     std::string path = interleavedList(probe);
     const auto original = lines(path);
     SortRun s({path, "NOSTOP"});
-    s.program.sortCommands().writeSortInformation = [&s](const SortInformationJob& job) {
-        return WriteBackSortInformation(s.ctx(), job);
-    };
+    s.writeTheList();
     // A full disk: nothing larger than a few bytes can be written.
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit saved{};
@@ -657,6 +656,158 @@ TEST(SortOneList, StopAskedForFromOutsideEndsTheSortBeforeAnythingIsWritten) {
     EXPECT_TRUE(s.calls.empty());
     EXPECT_EQ(s.sortResult(), SortRun::EarlierSort);
     EXPECT_EQ(lines(path), original);
+}
+
+namespace {
+
+// The records of the sort-result file, which a reprint would print; -1 for a file that holds
+// no sort.
+int32_t recordsInSortResult(SortRun& s) {
+    try {
+        return LoadSortResults(s.ctx().sortResultPath(), SortResultPart::Complete, s.ctx().lists)
+            .recordCount();
+    } catch (const SortResultError&) {
+        return -1;
+    }
+}
+
+// Where the sort information goes: into the list, or into the program folder's separate file.
+enum class Output { IntoTheList, SeparateFile };
+
+void setOutput(SortRun& s, Output output) {
+    s.ctx().lists.prefsList[2] = output == Output::IntoTheList ? "0" : "1";
+    s.ctx().saveList(s.ctx().lists.prefsList, "prefs.dat");
+}
+
+// Why the sort information does not go in, as a person meets it.
+enum class Unwritten {
+    Nothing,
+    ListSavedMeanwhile,
+    ListReadOnly,
+    SeparateFileLinked,
+    SeparateFileIsAFolder
+};
+
+// Sets the fault up; where the sort information goes then.
+Output arrange(SortRun& s, Unwritten fault, const std::string& path) {
+    s.writeTheList();
+    switch (fault) {
+    case Unwritten::ListSavedMeanwhile:
+        s.program.sortCommands().writeSortInformation = [&s, path](const SortInformationJob& job) {
+            std::ofstream(path, std::ios::binary | std::ios::app) << "P999,75201-1234\r\n";
+            return WriteSortInformation(job, s.ctx().notices(), s.ctx().progress());
+        };
+        return Output::IntoTheList;
+    case Unwritten::ListReadOnly:
+        std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::group_read |
+                                               std::filesystem::perms::others_read);
+        return Output::IntoTheList;
+    case Unwritten::SeparateFileLinked:
+        std::ofstream(s.env.folder() + "victim.txt") << "not Quillan's\n";
+        std::filesystem::create_symlink(s.env.folder() + "victim.txt", s.ctx().separateFilePath());
+        return Output::SeparateFile;
+    case Unwritten::SeparateFileIsAFolder:
+        std::filesystem::create_directory(s.ctx().separateFilePath());
+        return Output::SeparateFile;
+    default:
+        return Output::IntoTheList;
+    }
+}
+
+} // namespace
+
+// The reprints print what a list holds: a sort whose sort information could not be written
+// (status 3) leaves the sort result of the last sort that went in, in the window and
+// unattended; one written puts its own in.
+TEST(SortOneList, ASortNotWrittenLeavesTheSortResultAsItWas) {
+    for (bool unattended : {false, true}) {
+        for (Unwritten fault :
+             {Unwritten::Nothing, Unwritten::ListSavedMeanwhile, Unwritten::ListReadOnly,
+              Unwritten::SeparateFileLinked, Unwritten::SeparateFileIsAFolder}) {
+            SCOPED_TRACE(std::string(unattended ? "unattended, " : "in the window, ") +
+                         std::to_string(static_cast<int>(fault)));
+            SortRun probe;
+            const std::string path = interleavedList(probe);
+            auto s = std::make_unique<SortRun>(unattended ? std::vector<std::string>{path, "NOSTOP"}
+                                                          : std::vector<std::string>{});
+            setOutput(*s, arrange(*s, fault, path));
+            s->keepEarlierSort();
+            int status = -1;
+            if (unattended) {
+                ASSERT_TRUE(s->program.RunStartUp());
+                status = s->ui().exitStatus();
+            } else {
+                s->ui().pressWhenShown("PrintSelectDlog", "CancelBtn");
+                s->ui().answerNextMessage(ModalResult::No);
+                s->sort(path);
+                status = exitCode(s->program.sortCommands().outcome());
+            }
+            if (fault == Unwritten::Nothing) {
+                EXPECT_EQ(status, 0);
+                EXPECT_EQ(recordsInSortResult(*s), 505);
+            } else {
+                EXPECT_EQ(status, 3);
+                EXPECT_EQ(s->sortResult(), SortRun::EarlierSort) << "the reprints print it";
+            }
+        }
+    }
+}
+
+// The sort result goes in with the sort information, before the closing message or the
+// barcoding question waits for its answer: a program ended under it (killed, logged out,
+// its display lost) leaves a sort result that is the list's.
+TEST(SortOneList, TheSortResultIsInPlaceBeforeTheClosingBoxIsShown) {
+    for (Output output : {Output::IntoTheList, Output::SeparateFile}) {
+        SortRun s;
+        setOutput(s, output);
+        s.writeTheList();
+        const std::string path = interleavedList(s);
+        const std::vector<std::string> before = lines(path);
+        s.keepEarlierSort();
+        s.ui().pressWhenShown("PrintSelectDlog", "CancelBtn");
+        int32_t recordsAtTheBox = 0;
+        s.ui().answerNextMessage(ModalResult::No,
+                                 [&] { recordsAtTheBox = recordsInSortResult(s); });
+        s.sort(path);
+        ASSERT_EQ(s.ui().messages().size(), 1u);
+        const auto& closing = s.ui().messages()[0];
+        EXPECT_EQ(closing.buttons,
+                  output == Output::IntoTheList ? MessageButtons::YesNo : MessageButtons::Ok)
+            << closing.text;
+        EXPECT_EQ(recordsAtTheBox, 505);
+        EXPECT_EQ(lines(path) != before, output == Output::IntoTheList);
+    }
+}
+
+// A link planted where the sort result goes once the sort went ahead is refused, never
+// followed: the list is sorted and the person told that its reports cannot be printed again,
+// then told the list is sorted.
+TEST(SortOneList, ALinkPlantedInTheSortResultsPlaceMeanwhileIsRefused) {
+    SortRun s;
+    const std::string victim = s.env.folder() + "victim.txt";
+    std::ofstream(victim) << "not Quillan's\n";
+    s.program.sortCommands().writeSortInformation = [&](const SortInformationJob& job) {
+        std::filesystem::remove(s.ctx().sortResultPath());
+        std::filesystem::create_symlink(victim, s.ctx().sortResultPath());
+        return WriteSortInformation(job, s.ctx().notices(), s.ctx().progress());
+    };
+    const std::string path = interleavedList(s);
+    const std::vector<std::string> before = lines(path);
+    s.keepEarlierSort();
+    s.ui().pressWhenShown("PrintSelectDlog", "CancelBtn");
+    s.ui().answerNextMessage(ModalResult::Cancel);
+    s.ui().answerNextMessage(ModalResult::No);
+    s.sort(path);
+    EXPECT_EQ(exitCode(s.program.sortCommands().outcome()), 3);
+    ASSERT_EQ(s.ui().messages().size(), 2u);
+    const std::string told[] = {s.ui().messages()[0].text, s.ui().messages()[1].text};
+    EXPECT_EQ(told[0].rfind("Quillan could not save the sort result. ", 0), 0u) << told[0];
+    EXPECT_TRUE(told[0].ends_with(" Reports of this sort cannot be printed again.")) << told[0];
+    EXPECT_NE(told[1].find("Quillan has sorted the file named"), std::string::npos) << told[1];
+    EXPECT_NE(lines(path), before);
+    EXPECT_TRUE(std::filesystem::is_symlink(s.ctx().sortResultPath()));
+    EXPECT_EQ(lines(victim), std::vector<std::string>{"not Quillan's"});
 }
 
 namespace {
@@ -715,9 +866,7 @@ TEST(SortOneList, NamedZipAndZip4FieldsHoldWhateverTheFirstRecordsCarry) {
             // Automation rejects a piece without its +4.
             s.ctx().lists.prefsList[5] = "0";
             s.ctx().saveList(s.ctx().lists.prefsList, "prefs.dat");
-            s.program.sortCommands().writeSortInformation = [&s](const SortInformationJob& job) {
-                return WriteBackSortInformation(s.ctx(), job);
-            };
+            s.writeTheList();
             ASSERT_TRUE(s.program.RunStartUp());
             EXPECT_EQ(s.ui().exitStatus(), 0) << mailType << " " << rotation;
             ASSERT_EQ(s.summaries.size(), 1u);
@@ -833,7 +982,7 @@ TEST(WhileASortWorks, LeavingAsksAndYesLeavesTheListAsItWas) {
             s.program.sortCommands().writeSortInformation =
                 [&s, &writing](const SortInformationJob& job) {
                     writing = &job.mailing;
-                    return WriteBackSortInformation(s.ctx(), job);
+                    return WriteSortInformation(job, s.ctx().notices(), s.ctx().progress());
                 };
             const std::string path = interleavedList(s);
             s.ui().pressWhenShown("PrintSelectDlog", "CancelBtn");
@@ -932,9 +1081,7 @@ TEST(WhileASortWorks, LeavingUnderThePrintSelectionIsTakenUpOnceItIsAnswered) {
         for (ModalResult answer : {ModalResult::Yes, ModalResult::No}) {
             SCOPED_TRACE(std::string(how == Leave::Exit ? "Exit " : "close ") + toString(answer));
             SortRun s;
-            s.program.sortCommands().writeSortInformation = [&s](const SortInformationJob& job) {
-                return WriteBackSortInformation(s.ctx(), job);
-            };
+            s.writeTheList();
             const std::string path = interleavedList(s);
             const std::vector<std::string> before = lines(path);
             s.ui().whenShown("PrintSelectDlog", [&](Form& form) {
@@ -969,9 +1116,7 @@ TEST(WhileASortWorks, LeavingUnderTheClosingMessageEndsTheProgramAfterIt) {
     SortRun s;
     Form& window = s.program.mainWindow().form();
     EXPECT_FALSE(window.userRequestWhileHeld("Exit")) << "no command works";
-    s.program.sortCommands().writeSortInformation = [&s](const SortInformationJob& job) {
-        return WriteBackSortInformation(s.ctx(), job);
-    };
+    s.writeTheList();
     const std::string path = interleavedList(s);
     const std::vector<std::string> before = lines(path);
     s.ui().pressWhenShown("PrintSelectDlog", "CancelBtn");
@@ -1109,4 +1254,115 @@ TEST(WhileASortWorks, YesUnderADialogOfTheSortEndsItThere) {
             EXPECT_EQ(s.ui().exitStatus(), 4);
             platform::setInterruptionRequested(false);
         }
+}
+
+namespace {
+
+// The main window's picture, which does `then` once, the first time it shows `trays` trays
+// while the list is read: under that step's pause, where the window's message loop lets a
+// click or a caught signal in.
+class PictureReadingUnder : public ProgressPicture {
+public:
+    PictureReadingUnder(SortRun& s, int trays, std::function<void()> then)
+        : ProgressPicture(s.ui(), s.program.mainWindow().form()), ctx_(s.ctx()),
+          before_(s.ctx().progress()), trays_(trays), then_(std::move(then)) {
+        ctx_.setProgress(*this);
+    }
+    ~PictureReadingUnder() override { ctx_.setProgress(before_); }
+    void showCaption(Caption caption, const std::string& text) override {
+        ProgressPicture::showCaption(caption, text);
+        if (caption == Caption::Top)
+            reading_ = text == "Reading";
+    }
+    void showIcons(int trays) override {
+        ProgressPicture::showIcons(trays);
+        if (reading_ && trays == trays_ && then_)
+            std::exchange(then_, nullptr)();
+    }
+
+private:
+    AppContext& ctx_;
+    ProgressSink& before_;
+    int trays_;
+    bool reading_ = false;
+    std::function<void()> then_;
+};
+
+// Periodicals at in-county rates, the mailer in Dallas County, Texas.
+void claimInCountyRates(SortRun& s) {
+    s.mailType(1, "5");
+    s.ctx().lists.periodicalList[4] = "t";
+    s.ctx().lists.periodicalList[5] = "DALLAS";
+    s.ctx().saveList(s.ctx().lists.periodicalList, "per.dat");
+    s.ctx().lists.mailerList[2] = "TX";
+    s.ctx().saveList(s.ctx().lists.mailerList, "mailer.dat");
+}
+
+// A merge list of 12,000 pieces, half of them in the mailer's county: read to its end under
+// in-county rates, it brings the question whether to claim them anyway.
+std::string inCountyMailing(SortRun& s) {
+    std::string bytes = "NAME,ZIP,STATE,COUNTY\r\n";
+    for (int i = 0; i < 12000; ++i)
+        bytes +=
+            "P" + std::to_string(i) + ",75201-1234,TX," + (i % 2 ? "DALLAS" : "COLLIN") + "\r\n";
+    const std::string path = s.env.folder() + "mailing.txt";
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+const char* const InCountyQuestion =
+    "For in-county rates, you must have fewer than 10000 total pcs, or, more than half of the "
+    "pcs must be incounty. This mailing appears not to qualify. Do you want to use incounty "
+    "rates anyway?";
+
+} // namespace
+
+// Yes to the question while the list is read (Exit or the close under the reading picture),
+// or a termination signal caught then in an unattended run, ends the reading at its next
+// record: the in-county question the whole list would bring is not asked, what was read is
+// neither sorted nor printed nor written, the list stays as it was, and the sort ends as
+// cancelled with status 4. Read to its end, the same list asks the question.
+TEST(WhileASortWorks, AStopWhileTheListIsReadAsksNothingMoreAndSortsNothing) {
+    enum class Stop { Exit, Close, Signal, None };
+    for (Stop stop : {Stop::Exit, Stop::Close, Stop::Signal, Stop::None}) {
+        SCOPED_TRACE(static_cast<int>(stop));
+        SortRun probe;
+        const std::string path = inCountyMailing(probe);
+        const std::string before = platform::readFileBytes(path).value();
+        SortRun s(stop == Stop::Signal ? std::vector<std::string>{path, "NOSTOP"}
+                                       : std::vector<std::string>{});
+        claimInCountyRates(s);
+        s.keepEarlierSort();
+        PictureReadingUnder picture(s, 3, [&] {
+            if (stop == Stop::Signal)
+                platform::setInterruptionRequested(true);
+            else if (stop != Stop::None)
+                askToLeave(s.program, stop == Stop::Exit ? Leave::Exit : Leave::Close);
+        });
+        if (stop == Stop::Signal) {
+            ASSERT_TRUE(s.program.RunStartUp());
+        } else {
+            s.ui().answerNextMessage(stop == Stop::None ? ModalResult::Ok : ModalResult::Yes);
+            s.ui().pressWhenShown("PrintSelectDlog", "CancelBtn");
+            s.sort(path);
+        }
+        platform::setInterruptionRequested(false);
+        const std::vector<std::string> told = texts(s.ui().messages());
+        if (stop == Stop::None) {
+            EXPECT_EQ(told, std::vector<std::string>{InCountyQuestion});
+            EXPECT_EQ(s.calls, std::vector<std::string>{"writer after sort"});
+            EXPECT_NE(s.sortResult(), SortRun::EarlierSort);
+            continue;
+        }
+        std::vector<std::string> expected = {SortCancelled};
+        if (stop != Stop::Signal)
+            expected.insert(expected.begin(), StopQuestion);
+        EXPECT_EQ(told, expected);
+        EXPECT_TRUE(s.calls.empty()) << "nothing printed, nothing written";
+        EXPECT_EQ(s.sortResult(), SortRun::EarlierSort);
+        EXPECT_EQ(platform::readFileBytes(path).value(), before);
+        EXPECT_TRUE(s.summaries.empty());
+        s.expectEnded();
+        EXPECT_EQ(s.ui().exitStatus(), 4);
+    }
 }

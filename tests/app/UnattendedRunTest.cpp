@@ -723,6 +723,7 @@ TEST(UnattendedRun, LinksPlantedInTheProgramFolderAreNeverWrittenThrough) {
         f.setPreference(2, c.link == "QLSort1.txt" ? "1" : "0");
         fs::remove_all(f.path("Printouts"));
         fs::create_symlink(c.target, f.path(c.link));
+        const std::string earlier = c.link == "qlPrint" ? "" : f.write("qlPrint", "earlier\r\n");
         Outcome o = f.run(list);
         EXPECT_EQ(o.status, c.status) << c.link << o.err;
         EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
@@ -730,6 +731,9 @@ TEST(UnattendedRun, LinksPlantedInTheProgramFolderAreNeverWrittenThrough) {
         EXPECT_EQ(readAll(victim), "not Quillan's\n");
         EXPECT_TRUE(f.entries(f.path("elsewhere")).empty());
         EXPECT_TRUE(fs::is_symlink(f.path(c.link)));
+        if (c.link == "QLSort1.txt") {
+            EXPECT_TRUE(readAll(earlier) == "earlier\r\n") << "no sort information, no sort result";
+        }
         if (c.link == "Printouts") {
             // Each failed printout names its document.
             EXPECT_NE(o.err.find("could not start printing \"Quillan Postage Statement\""),
@@ -771,6 +775,9 @@ TEST(UnattendedRun, ADbaseListChangedDuringTheSortIsLeftAsItIsWithStatusThree) {
     const std::string other = dbf(f.path("other.txt"), f.path("other.dbf"));
     // The other table has the same size and layout; only its records' order differs. It
     // takes the list's place during the sort by a copy over it, then by a rename.
+    // The reprints print what a list holds: the sort result of the last sort written stays.
+    const std::string earlier = "the earlier sort\r\n";
+    f.write("qlPrint", earlier);
     for (bool rename : {false, true}) {
         ASSERT_EQ(dbf(tab, list).size(), other.size());
         PauseAtStatement pause(f);
@@ -787,6 +794,25 @@ TEST(UnattendedRun, ADbaseListChangedDuringTheSortIsLeftAsItIsWithStatusThree) {
             << o.err;
         EXPECT_EQ(o.out, "");
         EXPECT_TRUE(readAll(list) == other) << "the other table is left as it is";
+        EXPECT_TRUE(readAll(f.path("qlPrint")) == earlier) << "the reprints print another sort";
+    }
+}
+
+// Two sorts sharing one program folder, started together, both go ahead: each holds the
+// sort result and the settings only for the moment it writes them, and waits out the
+// other's. The sort result is the one of the sort put in place last.
+TEST(UnattendedRun, TwoSortsSharingAProgramFolderBothGoAhead) {
+    Folder f, other;
+    const RunAs besideTheFirst = RunAs().installedIn(f.env.folder(), other.env.folder());
+    for (int pair = 0; pair < 3; ++pair) {
+        const std::string first = f.list("first.txt", 500), second = other.list("second.txt", 400);
+        Outcome secondRun;
+        Outcome firstRun = f.run(
+            first, RunAs().during([&](pid_t) { secondRun = other.run(second, besideTheFirst); }));
+        EXPECT_EQ(firstRun.status, 0) << firstRun.err;
+        EXPECT_EQ(secondRun.status, 0) << secondRun.err;
+        const std::string records = linesOf(readAll(f.path("qlPrint"))).at(0);
+        EXPECT_TRUE(records == "500\r" || records == "400\r") << records;
     }
 }
 

@@ -1,13 +1,20 @@
 #include "core/SortResults.h"
 #include "core/SettingsList.h"
+#include "core/StagedSortResult.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/FileBytes.h"
 #include "tests/support/MailingOf.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <random>
+#include <thread>
+#include <unistd.h>
 
 using namespace quillan;
 
@@ -206,6 +213,141 @@ TEST(SortResults, SaveFailureThrowsAndWritesNothing) {
     std::filesystem::remove(ctx.sortResultPath());
 
     EXPECT_FALSE(platform::fileExists(ctx.sortResultPath()));
+}
+
+namespace {
+
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Holds the lock a writer of the file takes, as another Quillan putting its own result in
+// place does, and lets it go a moment later from another thread.
+class AnotherWriter {
+public:
+    explicit AnotherWriter(const std::string& path) : fd_(open(path.c_str(), O_RDWR)) {
+        locked_ = fd_ >= 0 && platform::lockForWriting(fd_);
+    }
+    ~AnotherWriter() {
+        if (finishing_.joinable())
+            finishing_.join();
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    bool locked() const { return locked_; }
+    void finishSoon() {
+        finishing_ = std::thread([this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            close(fd_);
+            fd_ = -1;
+        });
+    }
+
+private:
+    int fd_;
+    bool locked_ = false;
+    std::thread finishing_;
+};
+
+} // namespace
+
+// Two sorts sharing a program folder each stage their result while they print and write
+// their lists: neither holds the file meanwhile, the last one put in place is what the
+// reprints print, and one dropped leaves the file and its folder as they were.
+TEST(SortResults, AStagedResultHoldsNothingOfTheFileUntilItGoesIn) {
+    test::TestEnvironment env(test::geographyFolder());
+    AppContext& ctx = env.context();
+    const std::string path = ctx.sortResultPath();
+    writeFile(ctx, "the earlier sort\r\n");
+    const std::vector<std::string> before = namesIn(env.folder());
+    test::TestMailing first, second;
+    buildResult(first, "RAL");
+    buildResult(second, "PCOF");
+    { StagedSortResult dropped(test::mailingOf(first, ctx.lists), path); }
+    EXPECT_EQ(fileBytes(ctx), "the earlier sort\r\n");
+    EXPECT_EQ(namesIn(env.folder()), before) << "a dropped result leaves nothing beside";
+
+    StagedSortResult one(test::mailingOf(first, ctx.lists), path);
+    StagedSortResult other(test::mailingOf(second, ctx.lists), path);
+    EXPECT_EQ(fileBytes(ctx), "the earlier sort\r\n");
+    other.putInPlace();
+    EXPECT_EQ(fileBytes(ctx), expectedFile("PCOF", "1"));
+    one.putInPlace();
+    EXPECT_EQ(fileBytes(ctx), expectedFile("RAL", "0"));
+    EXPECT_EQ(namesIn(env.folder()), before);
+}
+
+// Another Quillan writing the sort result or a settings file holds its lock for a moment:
+// staging, putting in place and saving the settings wait that moment out.
+TEST(SortResults, AnotherWritersMomentIsWaitedOutNotRefused) {
+    test::TestEnvironment env(test::geographyFolder());
+    AppContext& ctx = env.context();
+    const std::string path = ctx.sortResultPath();
+    writeFile(ctx, "the earlier sort\r\n");
+    test::TestMailing m;
+    buildResult(m, "RAL");
+    std::optional<StagedSortResult> staged;
+    {
+        AnotherWriter writing(path);
+        ASSERT_TRUE(writing.locked());
+        EXPECT_FALSE(platform::AtomicFileWriter(path).ok()) << "the lock keeps a writer out";
+        writing.finishSoon();
+        staged.emplace(test::mailingOf(m, ctx.lists), path);
+    }
+    {
+        AnotherWriter writing(path);
+        ASSERT_TRUE(writing.locked());
+        writing.finishSoon();
+        staged->putInPlace();
+    }
+    EXPECT_EQ(fileBytes(ctx), expectedFile("RAL", "0"));
+
+    const std::string settings = env.folder() + "prefs.dat";
+    ASSERT_TRUE(platform::writeFileAtomically(settings, "0\r\n").ok);
+    AnotherWriter writing(settings);
+    ASSERT_TRUE(writing.locked());
+    writing.finishSoon();
+    const SettingsList saved({"1", "/mail/list.txt"});
+    saved.saveToFile(settings);
+    EXPECT_EQ(platform::readFileBytes(settings), saved.toBytes());
+}
+
+// Another Quillan that keeps putting its results in place, each time a new file under the
+// name: a file it has just replaced may still be locked while the name is free again, and
+// neither a staging nor a putting in place may take that for a refusal.
+TEST(SortResults, ResultsPutInPlaceOverAndOverByAnotherAreWaitedOut) {
+    test::TestEnvironment env(test::geographyFolder());
+    AppContext& ctx = env.context();
+    const std::string path = ctx.sortResultPath();
+    writeFile(ctx, "the earlier sort\r\n");
+    test::TestMailing m;
+    buildResult(m, "RAL");
+    const SortedMailing mailing = test::mailingOf(m, ctx.lists);
+    std::atomic<bool> done = false;
+    std::atomic<int> written = 0;
+    std::thread other([&] {
+        while (!done)
+            written += platform::writeFileAtomically(path, "another sort\r\n",
+                                                     platform::AtomicFileWriter::Links::Refuse)
+                           .ok;
+    });
+    int refused = 0;
+    for (int sort = 0; sort < 100; ++sort) {
+        try {
+            StagedSortResult(mailing, path).putInPlace();
+        } catch (const FileError& e) {
+            ++refused;
+            ADD_FAILURE() << e.what();
+        }
+    }
+    done = true;
+    other.join();
+    EXPECT_EQ(refused, 0);
+    EXPECT_GT(written.load(), 0) << "the other writer wrote meanwhile";
 }
 
 namespace {

@@ -4,8 +4,11 @@
 #include "listio/FormatNames.h"
 #include "listio/ListFormat.h"
 #include "listio/TextLineReader.h"
+#include "platform/Interruption.h"
 #include "platform/testing/RecordingCanvas.h"
+#include "tests/listio/ComponentListSupport.h"
 #include "tests/listio/ListTestSupport.h"
+#include "tests/support/RecordingProgress.h"
 #include "tests/support/SortTables.h"
 
 #include <algorithm>
@@ -331,6 +334,84 @@ TEST(InCountyRule, OnlyPeriodicalsMarkPiecesInCounty) {
     EXPECT_TRUE(f.ui().messages().empty());
     EXPECT_EQ(f.reading.mailing.counters.inCountyCount, 0);
     EXPECT_FALSE(f.reading.mailing.tables.pieces[0].inCounty);
+}
+
+namespace {
+
+// The reading's picture, which raises a stop once it shows `trays` trays: what the person's
+// Yes to the question whether to stop, or a caught signal, does while the picture pauses.
+struct StopAtTrays : RecordingProgress {
+    explicit StopAtTrays(int trays) : trays(trays) {}
+    void showIcons(int shown) override {
+        RecordingProgress::showIcons(shown);
+        if (shown == trays)
+            platform::setInterruptionRequested(true);
+    }
+    int trays;
+};
+
+// countyList(6000) as each kind of list holds it: text, dBase, workbook and Access.
+std::string countyListOfKind(const ListFixture& f, const std::string& kind) {
+    const std::string path = f.env.folder() + "county." + kind;
+    if (kind == "txt")
+        return f.write("county.txt", countyList(6000));
+    std::vector<std::vector<std::string>> records;
+    for (int i = 0; i < 12000; ++i)
+        records.push_back({"75201", "TX", i < 6000 ? "DALLAS" : "COLLIN"});
+    if (kind == "dbf") {
+        std::vector<std::pair<bool, std::vector<std::string>>> rows;
+        for (auto& r : records)
+            rows.push_back({false, r});
+        return f.write("county.dbf",
+                       dbfTable({{"ZIP", 'C', 5}, {"STATE", 'C', 2}, {"COUNTY", 'C', 10}}, rows));
+    }
+    if (kind == "xls") {
+        SheetRows rows = {{std::string("ZIP"), std::string("STATE"), std::string("COUNTY")}};
+        for (auto& r : records)
+            rows.push_back({r[0], r[1], r[2]});
+        writeWorkbook(path, {{"Mailing", rows}});
+        return path;
+    }
+    std::vector<std::string> tabRecords;
+    for (auto& r : records)
+        tabRecords.push_back(r[0] + "\t" + r[1] + "\t" + r[2]);
+    return accessTable(path, tabRecords);
+}
+
+} // namespace
+
+// A stop asked for while the records are read (here under the picture's third step, at
+// record 4,800 of 12,000) ends the reading at that record, whatever kind of list it is: what
+// was read is no mailing, so the in-county question the whole list brings is not asked, and
+// the picture steps no further. Without the stop the same lists are read to the end and ask.
+TEST(InCountyRule, AStopWhileTheRecordsAreReadEndsThemThereAndAsksNothing) {
+    for (const char* kind : {"txt", "dbf", "xls", "mdb"})
+        for (bool stop : {true, false}) {
+            SCOPED_TRACE(std::string(kind) + (stop ? " stopped" : " read to the end"));
+            StopAtTrays picture(stop ? 3 : -1);
+            InCounty f;
+            f.ctx().setProgress(picture);
+            // Into a separate file: a workbook needs no sort field then.
+            f.setLine(&SettingsLists::prefsList, 2, "1");
+            const std::string path = countyListOfKind(f, kind);
+            if (!stop)
+                f.ui().answerNextMessage(ModalResult::No);
+            openWithRoles(f, path, {{"zip", 0}, {"state", 1}, {"county", 2}});
+            platform::setInterruptionRequested(false);
+            const size_t pieces = f.reading.mailing.tables.pieces.size();
+            if (stop) {
+                EXPECT_EQ(f.outcome, ReadOutcome::Stopped);
+                EXPECT_EQ(f.messageTexts(), std::vector<std::string>{});
+                EXPECT_EQ(pieces, 4799u) << "the records before the step the stop came under";
+                EXPECT_EQ(picture.calls.back(), "icons 3");
+            } else {
+                EXPECT_EQ(f.outcome, ReadOutcome::Read);
+                EXPECT_EQ(f.messageTexts(), std::vector<std::string>{f.question});
+                EXPECT_EQ(pieces, 12000u);
+                EXPECT_EQ(picture.calls.back(), "icons 0");
+                EXPECT_EQ(f.ctx().lists.periodicalList[4], "f") << "No was taken";
+            }
+        }
 }
 
 TEST(ReadingPicture, DrawsThePageAndPausesInVirtualTime) {

@@ -54,6 +54,37 @@ TEST(DecimalNumberTest, DigitsSurviveArithmeticUpTo38) {
         << "too large to take the other's places";
 }
 
+// A quotient is worked out digit by digit: exact when it ends, else to 28 places (fewer when
+// the whole part leaves less of the 38 digits), the last rounded half away from zero.
+TEST(DecimalNumberTest, QuotientsKeepTheirDigitsTo28Places) {
+    auto number = [](const std::string& text) { return *DecimalNumber::parse(text); };
+    auto quotient = [&](const std::string& a, const std::string& b) {
+        return digitsOf(DecimalNumber::quotient(number(a), number(b)));
+    };
+    const std::string eighteen = "123456789012345678";
+    EXPECT_EQ(quotient(eighteen, "1"), eighteen);
+    EXPECT_EQ(quotient(eighteen, "-2"), "-61728394506172839");
+    EXPECT_EQ(quotient("1234567890123456.78", "1.00"), "1234567890123456.78");
+    EXPECT_EQ(quotient("7.50", "0.025"), "300");
+    EXPECT_EQ(quotient("1", "8"), "0.125");
+    EXPECT_EQ(quotient("1", "3"), "0." + std::string(28, '3'));
+    EXPECT_EQ(quotient("-2", "3"), "-0." + std::string(27, '6') + "7") << "half away from zero";
+    EXPECT_EQ(quotient("0.0001", "30000"), "0." + std::string(8, '0') + std::string(20, '3'))
+        << "the places count from the point, not from the first digit";
+    // 17 digits before the point leave 21 after it.
+    EXPECT_EQ(quotient(eighteen, "7"), "17636684144620811.142857142857142857143");
+    // Divisors of 38 digits: ten times the remainder would not fit 128 bits.
+    const std::string nines(38, '9');
+    EXPECT_EQ(quotient("7" + std::string(37, '0'), "9" + std::string(37, '0')),
+              "0." + std::string(27, '7') + "8");
+    EXPECT_EQ(quotient("1", nines), "0") << "1e-38 rounds to nothing at 28 places";
+    EXPECT_EQ(quotient(nines, "1"), nines);
+    EXPECT_EQ(quotient(nines, "0.1"), "none") << "39 digits before the point";
+    EXPECT_EQ(quotient(nines, "-0.5"), "none");
+    EXPECT_EQ(quotient("2", "0.00"), "none");
+    EXPECT_EQ(quotient("0", "-7"), "0");
+}
+
 TEST(DecimalNumberTest, CurrencyAmountsConvertBothWays) {
     constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
     constexpr std::int64_t least = std::numeric_limits<std::int64_t>::min();
@@ -103,6 +134,45 @@ TEST_F(DecimalSqlTest, EighteenDigitsGoInAsTyped) {
               (std::vector<std::string>{"col1,col2,col3,col4,col5,col6,col7",
                                         "\"some data\",123456789012345678,999999999999999999,"
                                         "-999999999999999999,3,-3,123456789012345679"}));
+}
+
+// A quotient with a Decimal goes by the digits too, to the field's places; a number typed
+// with more digits than a Decimal holds, and a quotient with more before the point, are
+// refused with the file as it was, where a double once rounded them.
+TEST_F(DecimalSqlTest, QuotientsAndLongNumbersKeepTheirDigitsOrAreRefused) {
+    std::string path = scratch.copy("jackcess/fixedNumericTestV2000.mdb");
+    ASSERT_EQ(sql(path, "UPDATE test SET col2 = 123456789012345678, col3 = 999999999999999999"),
+              "1 rows affected\n");
+    ASSERT_EQ(sql(path, "UPDATE test SET col4 = col2 / 1, col5 = col3 / 3, col6 = col2 / 7, "
+                        "col7 = col2 / -2.0"),
+              "1 rows affected\n");
+    EXPECT_EQ(lines(mdbExport(path, "test"))[1],
+              "\"some data\",123456789012345678,999999999999999999,123456789012345678,"
+              "333333333333333333,17636684144620811,-61728394506172839");
+    EXPECT_EQ(sql(path,
+                  "SELECT col1 FROM test WHERE col2 / 7 = "
+                  "17636684144620811.142857142857142857143 AND col3 / 3 = "
+                  "333333333333333333 AND col6 / 3.0 = 5878894714873603.6666666666666666666667"),
+              "col1\n\"some data\"\n");
+    std::string before = sha256(path);
+    const std::string tooLong = "1234567890123456789012345678901234567890";
+    EXPECT_EQ(sql(path, "UPDATE test SET col5 = " + tooLong),
+              "mdbsql: 3349 The value is out of the field's range. The number " + tooLong +
+                  " has more digits than the 38 a Decimal holds; written with an exponent it is "
+                  "taken as a Double.\n");
+    EXPECT_EQ(sql(path, "UPDATE test SET col5 = " + std::string(38, '9') + " / 0.1"),
+              "mdbsql: 3349 The value is out of the field's range. The quotient has more than 38 "
+              "digits before the point.\n");
+    EXPECT_EQ(sql(path, "UPDATE test SET col5 = col2 / 0.00"),
+              "mdbsql: 3219 The operation is not valid here. Division by zero.\n");
+    EXPECT_EQ(sql(path, "SELECT col1 FROM test WHERE col2 / 0 > 1"),
+              "mdbsql: 3219 The operation is not valid here. Division by zero.\n")
+        << "a select that fails reports its own failure";
+    EXPECT_EQ(sha256(path), before);
+    EXPECT_EQ(
+        sql(path, "SELECT col1 FROM test WHERE col2 = 123456789012345678." + std::string(30, '0')),
+        "col1\n\"some data\"\n")
+        << "zeros after the point are no digits lost";
 }
 
 // A Numeric(12,3) and a Currency column: ties at the field's places go away from zero,

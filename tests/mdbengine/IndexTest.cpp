@@ -8,9 +8,12 @@
 #include "mdbengine/dao/FieldValue.h"
 #include "mdbengine/pages/ByteOrder.h"
 #include "mdbengine/pages/UsageMap.h"
+#include "mdbengine/tables/ColumnValue.h"
 #include "mdbengine/tables/IndexCheck.h"
 #include "mdbengine/tables/IndexPage.h"
 #include "mdbengine/tables/TableDefinition.h"
+#include "mdbengine/tables/TableRows.h"
+#include "mdbengine/tables/TableWriter.h"
 #include "mdbengine/values/Utf8.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +59,95 @@ TEST(IndexCorpus, EveryKeyIsComputedAgainFromItsRow) {
     EXPECT_EQ(entries - compared, 208u)
         << "only keys of Greek, Cyrillic and Japanese text and of binary columns, whose codes "
            "are not known here, are left uncompared";
+}
+
+// Related records are found through an index whose first columns are theirs: for every
+// record of tables with text keys in either order and keys of two columns, in both versions,
+// and of one grown to 3,000 records whose keys repeat across many index pages, the rows the
+// index gives for the record's values are the rows a walk over the table finds holding them
+// (texts as keys compare them: without regard to case, trailing blanks left out).
+TEST(IndexCorpus, RowsAreFoundThroughTheLeadingColumnsOfAnIndex) {
+    REQUIRE_MDB_CORPUS();
+    ScratchFolder scratch;
+    const std::string grown = scratch.copy("jackcess/testIndexCodesV1997.mdb", "grown.mdb");
+    {
+        DBEngine engine;
+        auto database = open(engine, grown);
+        auto table = openTable(*database, "Table12");
+        const char* const texts[] = {"stuff", "STUFF", "more ", "More", "x"};
+        for (int i = 0; i < 3000; ++i) {
+            ASSERT_EQ(table->addNew(), statusOk);
+            ASSERT_EQ(table->setColumnValue(0, Variant::text("grown" + std::to_string(i))),
+                      statusOk);
+            ASSERT_EQ(table->setColumnValue(1, Variant::text(texts[i % 5])), statusOk);
+            ASSERT_EQ(table->setColumnValue(2, Variant::longInteger(i % 7)), statusOk);
+            ASSERT_EQ(table->update(), statusOk);
+        }
+        ASSERT_EQ(database->close(), statusOk);
+    }
+    const std::vector<std::pair<std::string, std::string>> tables{
+        {corpusFile("jackcess/testIndexCodesV1997.mdb"), "Table1"},
+        {corpusFile("jackcess/testIndexCodesV1997.mdb"), "Table1_desc"},
+        {corpusFile("jackcess/testIndexCodesV1997.mdb"), "Table12_asc_desc"},
+        {corpusFile("jackcess/testIndexCodesV1997.mdb"), "Table12_desc_asc"},
+        {corpusFile("jackcess/testIndexPropertiesV2000.mdb"), "TableIgnoreNulls2"},
+        {corpusFile("jackcess/testIndexPropertiesV2003.mdb"), "TableUnique2_temp"},
+        {corpusFile("jackcess/indexTestV2000.mdb"), "Table1"},
+        {grown, "Table12"}};
+    std::size_t looked = 0;
+    for (const auto& [path, tableName] : tables) {
+        Errors errors;
+        std::shared_ptr<DatabaseFile> file;
+        ASSERT_EQ(DatabaseFile::open(path, {false, true, {}}, errors, file), statusOk);
+        std::shared_ptr<const file::TableDefinition> table;
+        for (const file::CatalogEntry& entry : file->catalog().tables())
+            if (entry.name == tableName)
+                table = file->tableDefinition(entry.tablePage());
+        ASSERT_TRUE(table) << tableName;
+        file::PageStore& pages = file->pages();
+        file::TextOrder order = file::textOrderOf(pages.format().jet4);
+        std::vector<std::uint32_t> rows = file::liveRows(pages, *table);
+        for (const file::IndexDefinition& index : table->indexes)
+            for (std::size_t leading = 1; leading <= index.columns.size(); ++leading) {
+                // The columns named in another order than the index's.
+                std::vector<std::uint16_t> numbers;
+                for (std::size_t k = leading; k-- > 0;)
+                    numbers.push_back(index.columns[k].columnNumber);
+                // The walk: the rows by their values, texts by their keys.
+                std::map<std::vector<Variant>, std::set<std::uint32_t>,
+                         bool (*)(const std::vector<Variant>&, const std::vector<Variant>&)>
+                    walked([](const std::vector<Variant>& a, const std::vector<Variant>& b) {
+                        for (std::size_t k = 0; k < a.size(); ++k)
+                            if (int o = file::compareKeyValues(a[k], b[k], file::TextOrder::Jet4))
+                                return o < 0;
+                        return false;
+                    });
+                std::map<std::uint32_t, std::vector<Variant>> keys;
+                for (std::uint32_t rowId : rows) {
+                    file::StoredRow stored = file::findRow(pages, table->page, rowId);
+                    file::RowView row =
+                        file::crackRow(stored.bytes, pages.format(), table->varColumnCount > 0);
+                    std::vector<Variant> key;
+                    for (std::uint16_t number : numbers)
+                        key.push_back(file::sortingForm(
+                            file::readColumnValue(*table->columnByNumber(number), row, pages),
+                            order));
+                    if (std::none_of(key.begin(), key.end(), [](auto& v) { return v.isNull(); }))
+                        walked[keys[rowId] = key].insert(rowId);
+                }
+                for (const auto& [rowId, key] : keys) {
+                    file::StoredRow stored = file::findRow(pages, table->page, rowId);
+                    file::RowView row =
+                        file::crackRow(stored.bytes, pages.format(), table->varColumnCount > 0);
+                    auto found = file->writer(*table).rowsByIndex(numbers, row);
+                    ASSERT_TRUE(found) << tableName << " " << index.name;
+                    EXPECT_EQ(std::set<std::uint32_t>(found->begin(), found->end()), walked[key])
+                        << path << " " << tableName << " " << index.name << " " << leading;
+                    ++looked;
+                }
+            }
+    }
+    EXPECT_GT(looked, 10000u);
 }
 
 } // namespace

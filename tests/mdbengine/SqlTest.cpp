@@ -197,6 +197,67 @@ TEST(SqlParserTest, NumbersWrittenInDecimalKeepTheirDigits) {
     EXPECT_EQ(truthOf("1.5 = 'x'"), "3464");
 }
 
+std::string repeated(const std::string& piece, std::size_t times, const std::string& between = {}) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i)
+        text += (i == 0 ? "" : between) + piece;
+    return text;
+}
+
+// Every walk of an expression recurses as deep as it nests or chains; past the limit a
+// statement is refused as too complex, naming the limit, where it would have run out of
+// stack. At the limit it still reads and gives its value.
+TEST(SqlParserTest, StatementsNestedOrChainedPastTheLimitAreRefusedByName) {
+    const std::size_t limit = maxExpressionDepth;
+    auto parenthesised = [](std::size_t levels) {
+        return "SELECT * FROM t WHERE " + repeated("(", levels) + "1 = 1" + repeated(")", levels);
+    };
+    // The outermost expression is a level of its own; a sum of n terms is n levels, and its
+    // comparison one more.
+    EXPECT_EQ(truthOf(repeated("(", limit - 1) + "1 = 1" + repeated(")", limit - 1)), "true");
+    EXPECT_EQ(truthOf(std::to_string(limit - 1) + " = " + repeated("1", limit - 1, " + ")), "true");
+    EXPECT_EQ(truthOf(repeated("NOT ", limit - 2) + "1 = 1"), "true");
+    EXPECT_EQ(truthOf("1 = " + repeated("- ", limit - 2) + "1"), "true");
+    for (const std::string& statement :
+         {parenthesised(limit), parenthesised(10000),
+          "SELECT * FROM t WHERE 1 = " + repeated("1", limit, " + "),
+          "SELECT * FROM t WHERE 1 = " + repeated("1", 30000, " + "),
+          "SELECT * FROM t WHERE " + repeated("a = 1", 5000, " OR "),
+          "SELECT * FROM t WHERE " + repeated("NOT ", 20000) + "a",
+          "UPDATE t SET a = " + repeated("-", 20000) + "1",
+          "INSERT INTO t (a) VALUES (" + repeated("'x'", 2000, " & ") + ")"}) {
+        try {
+            parseStatement(statement);
+            ADD_FAILURE() << statement.substr(0, 60) << " was read";
+        } catch (const SqlError& error) {
+            EXPECT_EQ(error.number(), ErrorNumber::QueryTooComplex) << statement.substr(0, 60);
+            EXPECT_NE(error.detail().find(std::to_string(limit) + " levels"), std::string::npos)
+                << error.detail();
+        }
+    }
+
+    // A tree made by other means than the parser is held to the same limit by the evaluator.
+    class NoColumns : public RowValues {
+    public:
+        NoColumns() : RowValues(file::TextOrder::Jet4) {}
+        Variant column(std::size_t) override { return Variant::null(); }
+    } row;
+    auto tree = SqlExpression::literal(Variant::longInteger(1));
+    for (std::size_t level = 1; level <= limit; ++level) {
+        auto negation = SqlExpression::literal({});
+        negation->kind = SqlExpression::Kind::Negate;
+        negation->operands.push_back(std::move(tree));
+        tree = std::move(negation);
+    }
+    try {
+        evaluate(*tree, row);
+        ADD_FAILURE() << "a tree deeper than the limit was evaluated";
+    } catch (const SqlError& error) {
+        EXPECT_EQ(error.number(), ErrorNumber::QueryTooComplex);
+    }
+    EXPECT_EQ(evaluate(*tree->operands[0], row).integerValue(), -1) << "at the limit";
+}
+
 TEST(LinkedDatabaseTest, LinksAreFollowedToTheirFileOrItsTailBesideTheFrontEnd) {
     ScratchFolder scratch;
     namespace fs = std::filesystem;
@@ -633,6 +694,17 @@ TEST_F(SqlTest, LinkedTablesAreFollowedToTheFileBesideTheLink) {
     EXPECT_NE(mdbExport(linkee, "Table1").find("\"ciao bello!\""), std::string::npos)
         << "the change goes into the file the table lives in";
     EXPECT_EQ(sha256(linked), sha256(corpusFile("ucanaccess/linked.mdb")));
+
+    // Named without a folder, the database is in the current one, and the link's file is
+    // found there in any case of its letters, as with the folder named.
+    std::filesystem::rename(linkee, scratch.path("LinKee1.MDB"));
+    for (const std::string named : {"linked.mdb", "./linked.mdb"})
+        for (const std::string& tool :
+             {"mdbdump " + named + " Table1", "mdbsql " + named + " 'SELECT * FROM Table1'"})
+            EXPECT_EQ(runCommand("cd " + shellQuoted(scratch.path("")) + " && " +
+                                 QUILLAN_BUILD_DIR + "/" + tool + " 2>&1"),
+                      "ID,field1\n1,\"ciao bello!\"\n")
+                << tool;
 }
 
 // Statements typed in a UTF-8 terminal on a Jet4 table without indexes: Cyrillic, Polish
@@ -762,6 +834,12 @@ TEST_F(SqlTest, SqlToolPrintsRecordsOrCountsAndReportsFailures) {
     EXPECT_EQ(runCommand(tool + "'DELETE FROM Table1 WHERE' 2>&1; echo status $?"),
               "mdbsql: 3075 Syntax error in the SQL statement 'DELETE FROM Table1 WHERE'. The "
               "statement ends too soon.\nstatus 1\n");
+    for (const std::string& deep :
+         {"SELECT A FROM Table1 WHERE " + repeated("(", 10000) + "C > 0" + repeated(")", 10000),
+          "UPDATE Table1 SET H = " + repeated("H", 30000, " + ")})
+        EXPECT_EQ(runCommand(tool + shellQuoted(deep) + " 2>&1; echo status $?"),
+                  "mdbsql: 3360 The query is too complex. Its expressions are nested or chained "
+                  "more than 500 levels deep.\nstatus 1\n");
 
     // A statement typed in a UTF-8 terminal: this Jet4 file keeps its texts whole, as
     // mdb-export (which writes UTF-8) shows, and the tool prints them in UTF-8 too; one in

@@ -5,7 +5,8 @@
 // mdb-export writes it with an explicit date format ("%Y-%m-%d %H:%M:%S") and binary data
 // stripped, in UTF-8. Reads through the object model, so what it prints is what the
 // program reads. Exit status 1, with the error number and text on standard error, when the
-// database or table cannot be read.
+// database or table cannot be read. A database that a write was stopped in part way is put
+// back as it was before anything is read, and standard error says so.
 
 #include "mdbengine/dao/Collection.h"
 #include "mdbengine/dao/DBEngine.h"
@@ -22,7 +23,16 @@ using namespace mdbengine;
 
 namespace {
 
+// What the engine did of its own accord when it opened a file (a write that was stopped
+// part way, put back), each told once, as soon as it is known.
+void tellNotices(const DBEngine& engine) {
+    static std::size_t told = 0;
+    for (; told < engine.notices().size(); ++told)
+        std::fprintf(stderr, "mdbdump: %s\n", engine.notices()[told].c_str());
+}
+
 int report(const DBEngine& engine, Status status) {
+    tellNotices(engine);
     Error error;
     engine.errors()->item(0, error);
     std::fprintf(stderr, "mdbdump: %u %s\n", errorNumber(status), error.description.c_str());
@@ -77,9 +87,11 @@ int main(int argc, char** argv) {
                                             password.empty() ? "" : ";pwd=" + password, database);
         failed(status))
         return report(engine, status);
+    tellNotices(engine);
     Status status =
         arguments.size() == 1 ? listTables(*database) : dumpTable(*database, arguments[1]);
     if (failed(status))
         return report(engine, status);
+    tellNotices(engine);
     return 0;
 }
