@@ -169,6 +169,7 @@ OpenedList OpenAccessList(ListOpening& opening, const std::string& path) {
     if (!chosen)
         return {};
     table.setTableName(names[*chosen]);
+    state.accessTableName = names[*chosen];
     table.setActive(true);
     OpenedList opened;
     opened.source = std::make_unique<AccessListSource>(table);
@@ -177,7 +178,6 @@ OpenedList OpenAccessList(ListOpening& opening, const std::string& path) {
     opened.records = table.recordCount();
     opened.fields = table.fieldCount();
     table.first();
-    state.accessTableName = names[*chosen];
     state.accessFields = fieldsOf(table);
     markTiedFields(state.accessFields, homeOf(path, state.accessTableName));
     if (opened.records <= 0) {

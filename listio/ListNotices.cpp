@@ -21,8 +21,11 @@ void cannotReadList(Notices& notices, const std::string& path, const std::string
                       (inUse ? "The file may be in use by another application. " : "") + why});
 }
 
-void cannotReadList(Notices& notices, const std::string& path, const std::exception& error) {
+void cannotReadList(Notices& notices, const std::string& path, const std::exception& error,
+                    const std::string& table) {
     ListFailure failure = describeListFailure(error);
+    if (!table.empty())
+        failure.text = "Its table \"" + table + "\" cannot be read: " + failure.text;
     cannotReadList(notices, path, failure.text, !failure.explained);
 }
 

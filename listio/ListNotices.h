@@ -24,8 +24,10 @@ void refuseUnreadableList(Notices& notices, const std::string& path, const std::
 void cannotReadList(Notices& notices, const std::string& path, const std::string& why,
                     bool inUse = true);
 // A failure while the list is read: where the library that read it says what is wrong, it
-// is told in its words; otherwise the file may be held by another program.
-void cannotReadList(Notices& notices, const std::string& path, const std::exception& error);
+// is told in its words; otherwise the file may be held by another program. A failure of
+// the database table `table` names it: a database holds other tables that may read.
+void cannotReadList(Notices& notices, const std::string& path, const std::exception& error,
+                    const std::string& table = {});
 
 // The warning for a file whose format Quillan cannot tell; `why` adds what was found.
 void showUnknownFormat(Notices& notices, const std::string& why = {});

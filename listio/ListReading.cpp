@@ -56,30 +56,36 @@ bool overLimit(ListOpening& opening, long n) {
 }
 
 // The records of a list whose fields must be found.
-long readIdentifiedRecords(ListOpening& opening, OpenedList& list) {
+long identifyAndReadRecords(ListOpening& opening, OpenedList& list) {
     long n = IdentifyFields(opening, *list.source, list.records, list.fields);
     if (n <= 0)
         return 0;
     list.source->readFor(opening.state().roles());
     if (overLimit(opening, n))
         return 0;
-    // The pieces read before a list that fails part way are all that is kept.
+    opening.mailing().tables.pieces.reserve(opening.mailing().tables.pieces.size() +
+                                            static_cast<size_t>(n));
+    ReadListRecords(opening, *list.source, n, list.fields);
+    return n;
+}
+
+// A record that cannot be read, while the fields are found or the records read: nothing of
+// the list is kept.
+long readIdentifiedRecords(ListOpening& opening, OpenedList& list) {
     std::vector<Piece>& pieces = opening.mailing().tables.pieces;
     const size_t start = pieces.size();
-    pieces.reserve(start + static_cast<size_t>(n));
     try {
-        ReadListRecords(opening, *list.source, n, list.fields);
+        return identifyAndReadRecords(opening, list);
     } catch (const OwnFileFault&) {
         pieces.resize(start);
         throw; // one of Quillan's own tables, not the list
     } catch (const std::exception& e) {
-        // A file damaged past the records counted, or taken away while it is read: nothing
-        // of it is kept.
+        // A file damaged past the records counted, or taken away while it is read.
         pieces.resize(start);
-        cannotReadList(opening.notices(), opening.reading.list.path, e);
+        cannotReadList(opening.notices(), opening.reading.list.path, e,
+                       opening.state().accessTableName);
         return 0;
     }
-    return n;
 }
 
 long readRecords(ListOpening& opening, OpenedList& list) {
@@ -299,7 +305,7 @@ long readList(ListOpening& opening) {
     } catch (const OwnFileFault&) {
         throw; // one of Quillan's own tables, not the list
     } catch (const std::exception& e) {
-        cannotReadList(opening.notices(), path, e);
+        cannotReadList(opening.notices(), path, e, opening.state().accessTableName);
         return 0;
     }
     return list.records > 0 ? readRecords(opening, list) : 0;

@@ -1,5 +1,6 @@
 #include "xls/CellRecordShape.h"
 
+#include "xls/FormulaDecoder.h"
 #include "xls/RecordId.h"
 
 namespace xls {
@@ -30,7 +31,9 @@ size_t fixedSize(uint16_t id, ExcelVersion version) {
     }
 }
 
-bool isCell(uint16_t id) {
+} // namespace
+
+bool isCellRecord(uint16_t id) {
     switch (id) {
     case record::Blank:
     case record::BoolErr:
@@ -50,10 +53,13 @@ bool isCell(uint16_t id) {
     }
 }
 
+namespace {
+
 // The sizes of the records whose layout does not vary, in Excel 5 and in Excel 97; the second
 // size of a few is one that writers are known to use (COLINFO without its last byte, a chart
 // sheet's short WINDOW2, the older versions' short WINDOW1 in a substream written the old way,
-// a DIMENSIONS or PROTECT with padding).
+// a DIMENSIONS or PROTECT with padding, the older DIMENSIONS of id 0 that one writer puts
+// into an Excel 97 sheet where other ids 0 are empty padding).
 struct FixedLayout {
     uint16_t id;
     uint16_t excel5[2];
@@ -62,6 +68,7 @@ struct FixedLayout {
 
 constexpr uint16_t NoSecond = 0xFFFF; // no length has it
 constexpr FixedLayout FixedLayouts[] = {
+    {record::Dimensions2, {0, 10}, {0, 10}},
     {record::Eof, {0, NoSecond}, {0, NoSecond}},
     {record::CalcCount, {2, NoSecond}, {2, NoSecond}},
     {record::CalcMode, {2, NoSecond}, {2, NoSecond}},
@@ -110,7 +117,7 @@ constexpr FixedLayout FixedLayouts[] = {
 };
 
 // The records of a head and entries of one size (at least the head): the row offsets of a
-// DBCELL, the row blocks of an INDEX, a FONT's name.
+// DBCELL, the row blocks of an INDEX, the sheets of a TABID.
 struct RepeatedLayout {
     uint16_t id;
     uint16_t excel5Head;
@@ -121,7 +128,7 @@ struct RepeatedLayout {
 constexpr RepeatedLayout RepeatedLayouts[] = {
     {record::DbCell, 4, 4, 2},
     {record::Index, 12, 16, 4},
-    {record::Font, 15, 16, 1},
+    {record::TabId, 0, 0, 2},
 };
 
 std::string sizeFault(size_t size, const std::string& expected) {
@@ -151,7 +158,41 @@ int lastColumnOf(uint16_t id, const RecordCursor& body) {
     return body.u16(2);
 }
 
+// Where the tokens of a formula record begin, their length standing in the two bytes before
+// them; 0 for other records.
+size_t tokensAt(uint16_t id) {
+    switch (id) {
+    case record::Formula:
+        return 22;
+    case record::ShrFmla:
+    case record::ShrFmla2:
+        return 10;
+    case record::Array:
+        return 14;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
+
+std::optional<std::string> formulaRecordFault(uint16_t id, const RecordCursor& body,
+                                              ExcelVersion version) {
+    size_t at = tokensAt(id);
+    if (at == 0 || version < ExcelVersion::Excel50 || body.size() < at)
+        return std::nullopt;
+    size_t tokenLength = body.u16(at - 2);
+    if (body.size() < at + tokenLength)
+        return std::nullopt; // too short: its reading says so
+    std::string_view tokens = body.data().substr(at, tokenLength);
+    std::optional<size_t> data =
+        formulaDataLength(version, tokens, body.data().substr(at + tokenLength));
+    if (!data || body.size() == at + tokenLength + *data)
+        return std::nullopt;
+    return "it is " + std::to_string(body.size()) +
+           " bytes long where its tokens and the data they carry make " +
+           std::to_string(at + tokenLength + *data);
+}
 
 std::optional<std::string> cellRecordFault(uint16_t id, const RecordCursor& body,
                                            ExcelVersion version) {
@@ -163,7 +204,8 @@ std::optional<std::string> cellRecordFault(uint16_t id, const RecordCursor& body
     if (id == record::MulRk || id == record::MulBlank)
         if (std::optional<std::string> fault = runFault(id, body))
             return fault;
-    if (!isCell(id))
+
+    if (!isCellRecord(id))
         return std::nullopt;
     if (int col = lastColumnOf(id, body); col > LastColumn)
         return "its cell is in column " + std::to_string(col + 1) + ", past the last column, " +
@@ -184,8 +226,6 @@ std::optional<std::string> fixedRecordFault(uint16_t id, size_t size, ExcelVersi
         size_t head = version >= ExcelVersion::Excel97 ? layout.excel97Head : layout.excel5Head;
         if (size >= head && (size - head) % layout.entrySize == 0)
             return std::nullopt;
-        if (layout.entrySize == 1)
-            return sizeFault(size, "at least " + std::to_string(head));
         return sizeFault(size, std::to_string(head) + " bytes and entries of " +
                                    std::to_string(layout.entrySize));
     }

@@ -129,6 +129,76 @@ size_t tokenSize(ExcelVersion version, const RecordCursor& in, size_t at) {
     }
 }
 
+// The data behind a formula's tokens: an array constant's values (each a kind byte, then 8
+// bytes or a text), and the cached areas of a ptgMemArea.
+enum ArrayKind : uint8_t {
+    ArrayEmpty = 0x00,
+    ArrayNumber = 0x01,
+    ArrayText = 0x02,
+    ArrayBoolean = 0x04,
+    ArrayError = 0x10
+};
+
+struct BadElement {
+    uint8_t kind;
+};
+
+struct ArrayShape {
+    size_t cols = 0, rows = 0;
+};
+
+struct ArrayElement {
+    uint8_t kind = 0;
+    std::string_view bytes; // after the kind: 8 bytes, or a text without its count
+};
+
+ArrayShape takeArrayShape(RecordCursor& data, ExcelVersion version) {
+    ArrayShape shape;
+    shape.cols = static_cast<size_t>(data.takeU8()) + 1;
+    bool wideRows = version >= ExcelVersion::Excel50;
+    shape.rows = static_cast<size_t>(wideRows ? data.takeU16() : data.takeU8()) + 1;
+    return shape;
+}
+
+// Raises BadElement for a kind of value no version has: its size is not known.
+ArrayElement takeArrayElement(RecordCursor& data, ExcelVersion version) {
+    ArrayElement element;
+    element.kind = data.takeU8();
+    switch (element.kind) {
+    case ArrayEmpty:
+    case ArrayNumber:
+    case ArrayBoolean:
+    case ArrayError:
+        element.bytes = data.take(8);
+        return element;
+    case ArrayText: {
+        if (version < ExcelVersion::Excel97) {
+            element.bytes = data.take(data.takeU8());
+            return element;
+        }
+        size_t count = data.takeU16();
+        size_t at = data.position();
+        bool wide = data.takeU8() & 0x01;
+        data.skip(wide ? 2 * count : count);
+        element.bytes = data.data().substr(at, data.position() - at); // the option byte on
+        return element;
+    }
+    default:
+        throw BadElement{element.kind};
+    }
+}
+
+void skipMemAreaData(RecordCursor& data, ExcelVersion version) {
+    size_t count = data.takeU16();
+    data.skip(count * (version >= ExcelVersion::Excel97 ? 8 : 6));
+}
+
+void skipArrayConstant(RecordCursor& data, ExcelVersion version) {
+    ArrayShape shape = takeArrayShape(data, version);
+    for (size_t i = 0; i < shape.cols * shape.rows; ++i)
+        takeArrayElement(data, version);
+}
+
 class Decoder {
 public:
     Decoder(ExcelVersion version, std::string_view buffer, size_t tokenLength,
@@ -256,43 +326,28 @@ private:
     }
 
     std::string arrayValue(RecordCursor& data) {
-        uint8_t kind = data.takeU8();
-        switch (kind) {
-        case 0x00:
-            data.skip(8);
-            return "";
-        case 0x01:
-            return numberText(data.takeF64(), syntax_.decimalSeparator);
-        case 0x02: {
-            size_t count = biff8() ? data.takeU16() : data.takeU8();
-            bool wide = biff8() && (data.takeU8() & 0x01);
-            std::string_view chars = data.take(wide ? 2 * count : count);
-            return "\"" +
-                   quotedText(biff8() ? readXlsString(version_,
-                                                      std::string(1, wide ? '\x01' : '\0') +
-                                                          std::string(chars),
-                                                      count)
-                                      : std::string(chars)) +
-                   "\"";
+        ArrayElement element = takeArrayElement(data, version_);
+        RecordCursor value(element.bytes);
+        switch (element.kind) {
+        case ArrayNumber:
+            return numberText(value.f64(0), syntax_.decimalSeparator);
+        case ArrayText: {
+            if (!biff8())
+                return "\"" + quotedText(std::string(element.bytes)) + "\"";
+            bool wide = value.u8(0) & 0x01;
+            std::string flagged(1, wide ? '\x01' : '\0');
+            flagged += element.bytes.substr(1);
+            size_t count = (element.bytes.size() - 1) / (wide ? 2 : 1);
+            return "\"" + quotedText(readXlsString(version_, flagged, count)) + "\"";
         }
-        case 0x04: {
-            uint8_t value = data.takeU8();
-            data.skip(7);
-            return value ? syntax_.trueText : syntax_.falseText;
-        }
-        case 0x10: {
-            uint8_t code = data.takeU8();
-            data.skip(7);
-            return errorCodeToText(code);
-        }
+        case ArrayBoolean:
+            return value.u8(0) ? syntax_.trueText : syntax_.falseText;
+        case ArrayError:
+            return errorCodeToText(value.u8(0));
         default:
-            throw BadElement{kind};
+            return "";
         }
     }
-
-    struct BadElement {
-        uint8_t kind;
-    };
 
     static std::string quotedText(const std::string& text) {
         std::string result;
@@ -308,14 +363,13 @@ private:
     std::string arrayConstant() {
         RecordCursor data(data_);
         data.seek(dataAt_);
-        size_t cols = static_cast<size_t>(data.takeU8()) + 1;
-        size_t rows = static_cast<size_t>(biff8() || biff5() ? data.takeU16() : data.takeU8()) + 1;
+        ArrayShape shape = takeArrayShape(data, version_);
         std::string text = "{";
         try {
-            for (size_t r = 0; r < rows; ++r) {
+            for (size_t r = 0; r < shape.rows; ++r) {
                 if (r)
                     text += ';';
-                for (size_t c = 0; c < cols; ++c) {
+                for (size_t c = 0; c < shape.cols; ++c) {
                     if (c)
                         text += syntax_.argumentSeparator;
                     text += arrayValue(data);
@@ -329,12 +383,10 @@ private:
         return text + "}";
     }
 
-    // The cached areas of a ptgMemArea stand in the data behind the tokens.
     void skipMemAreas() {
         RecordCursor data(data_);
         data.seek(dataAt_);
-        size_t count = data.takeU16();
-        data.skip(count * (biff8() ? 8 : 6));
+        skipMemAreaData(data, version_);
         dataAt_ = data.position();
     }
 
@@ -579,6 +631,31 @@ std::string decodeFormulaTokens(ExcelVersion version, std::string_view buffer, s
                                 const NameTextCallback& names, const FormulaSyntax& syntax,
                                 int baseRow, int baseCol) {
     return Decoder(version, buffer, tokenLength, names, syntax, baseRow, baseCol).run();
+}
+
+std::optional<size_t> formulaDataLength(ExcelVersion version, std::string_view tokens,
+                                        std::string_view data) {
+    RecordCursor in(tokens);
+    RecordCursor behind(data);
+    try {
+        for (size_t at = 0; at < tokens.size();) {
+            size_t size = tokenSize(version, in, at);
+            if (size == 0)
+                return std::nullopt;
+            in.require(at, size);
+            uint8_t base = baseToken(in.u8(at));
+            if (base == 0x20)
+                skipArrayConstant(behind, version);
+            else if (base == 0x26)
+                skipMemAreaData(behind, version);
+            at += size;
+        }
+    } catch (const XlsError&) {
+        return std::nullopt;
+    } catch (const BadElement&) {
+        return std::nullopt;
+    }
+    return behind.position();
 }
 
 void adjustSharedFormula(bool biff8, std::string& tokens, int row, int col) {

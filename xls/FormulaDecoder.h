@@ -4,6 +4,7 @@
 #include "xls/ExcelVersion.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,12 @@ struct FormulaSyntax {
 std::string decodeFormulaTokens(ExcelVersion version, std::string_view buffer, size_t tokenLength,
                                 const NameTextCallback& names, const FormulaSyntax& syntax = {},
                                 int baseRow = 0, int baseCol = 0);
+
+// The bytes of `data` that the tokens carry behind them: the values of their array constants
+// and the areas of their ptgMemArea tokens, in token order. Nothing when a token is not
+// known, is cut off, or its data runs past the end: their size cannot then be told.
+std::optional<size_t> formulaDataLength(ExcelVersion version, std::string_view tokens,
+                                        std::string_view data);
 
 // Rewrites the relative tokens (ptgRefN, ptgAreaN) of a shared formula into ordinary tokens
 // for the cell at row, col. References past the sheet's edges wrap around; an unknown or

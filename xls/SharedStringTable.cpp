@@ -466,7 +466,7 @@ void SharedStringTable::read(XlsStream& stream) {
     const size_t bytes = recordBytes(stream);
     ContinuedRecord in(stream);
     in.start();
-    totalUseCount_ = static_cast<int32_t>(in.takeScalar(4));
+    totalUseCount_ = in.takeScalar(4);
     int32_t count = static_cast<int32_t>(in.takeScalar(4));
     if (count < 0)
         throw RangeError();
@@ -516,11 +516,12 @@ void SharedStringTable::read(XlsStream& stream) {
     }
 }
 
-void SharedStringTable::write(XlsStream& stream, std::vector<Place>* places) const {
+void SharedStringTable::write(XlsStream& stream, uint32_t references,
+                              std::vector<Place>* places) const {
     if (maxRecordSize_ < 32)
         throw RangeError(); // no room for a string's header and a character
     RecordBuilder out(record::Sst, static_cast<size_t>(maxRecordSize_));
-    out.putScalar(static_cast<uint32_t>(totalUseCount_), 4);
+    out.putScalar(references, 4);
     out.putScalar(static_cast<uint32_t>(entries_.size()), 4);
     for (size_t index = 0; index < entries_.size(); ++index) {
         const Entry& e = entries_[index];

@@ -38,6 +38,9 @@ public:
     int32_t addWideString(std::u16string_view text);
     // Compressed BIFF8 text: one byte a character, each the character of that code (Latin-1).
     int32_t addCompressed(std::string_view chars) { return add(false, chars); }
+    int32_t addRichCompressed(std::string_view chars, std::string_view runs) {
+        return addRich(false, chars, runs);
+    }
     // A text with its formatting runs (4 bytes each: the first character, the font index),
     // as addString and addWideString take it; always an entry of its own.
     int32_t addRichString(std::string_view text, std::string_view runs);
@@ -64,7 +67,10 @@ public:
     std::string_view phonetic(size_t index) const;
     // HashXLSString of the entry's character bytes.
     uint16_t hash(size_t index) const;
-    int32_t totalUseCount() const { return totalUseCount_; }
+    // The references the file's SST header counted, and one more for each text added since;
+    // not lowered when a cell gives its text up, so only a count of the cells says what a
+    // workbook holds.
+    uint32_t totalUseCount() const { return totalUseCount_; }
     void clear();
 
     void setMaxRecordSize(int size) { maxRecordSize_ = size; }
@@ -83,8 +89,9 @@ public:
         uint16_t inRecord = 0;
     };
     // Writes the table as an SST record with as many CONTINUE records as the maximum record
-    // size requires; the place of every string goes into places when given.
-    void write(XlsStream& stream, std::vector<Place>* places = nullptr) const;
+    // size requires, its header counting `references` uses of its strings; the place of
+    // every string goes into places when given.
+    void write(XlsStream& stream, uint32_t references, std::vector<Place>* places = nullptr) const;
 
 private:
     // Where the runs and the phonetic data of a read entry are in the pool.
@@ -114,7 +121,7 @@ private:
     std::vector<uint64_t> slots_;
     size_t slotsUsed_ = 0;
     size_t indexed_ = 0; // entries_[0, indexed_) are in the index
-    int32_t totalUseCount_ = 0;
+    uint32_t totalUseCount_ = 0;
     int maxRecordSize_ = 8224;
     bool searchEqual_ = true;
 };

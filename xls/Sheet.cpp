@@ -221,6 +221,12 @@ void Sheet::setCompressedString(int col, int row, std::string_view chars, int32_
     cells_.set(Cell::string(key, strings().addCompressed(chars), xf));
 }
 
+void Sheet::setRichCompressedString(int col, int row, std::string_view chars, std::string_view runs,
+                                    int32_t xf) {
+    int32_t key = cellKey(col, row);
+    cells_.set(Cell::string(key, strings().addRichCompressed(chars, runs), xf));
+}
+
 void Sheet::setStringIndex(int col, int row, int32_t sstIndex, int32_t xf) {
     int32_t key = cellKey(col, row);
     // A cell handed on is not kept: it holds no use of the string.

@@ -148,8 +148,11 @@ public:
     void setRichString(int col, int row, std::string_view text, std::string_view runs, int32_t xf);
     void setRichWideString(int col, int row, std::u16string_view text, std::string_view runs,
                            int32_t xf);
-    // Compressed BIFF8 text: one byte a character of that code.
+    // Compressed BIFF8 text: one byte a character of that code; with formatting runs, as
+    // setRichString takes them.
     void setCompressedString(int col, int row, std::string_view chars, int32_t xf);
+    void setRichCompressedString(int col, int row, std::string_view chars, std::string_view runs,
+                                 int32_t xf);
     // A text already in the shared strings; raises "SST index out of range (%d:%d)".
     void setStringIndex(int col, int row, int32_t sstIndex, int32_t xf);
     // Formula cells with their tokens and cached result. The error result is a BIFF error

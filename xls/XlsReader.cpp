@@ -7,6 +7,7 @@
 #include "platform/text/WindowsCodePage.h"
 #include "xls/CellRecordShape.h"
 #include "xls/RecordId.h"
+#include "xls/RecordLength.h"
 #include "xls/Workbook.h"
 #include "xls/XlsError.h"
 #include "xls/XlsUtils.h"
@@ -90,6 +91,7 @@ void XlsReader::run(ExcelVersion version) {
         if (stream_.size() - stream_.position() < header_.length)
             throw XlsError("BOF is missing in file");
         body_ = RecordCursor(stream_.readView(header_.length));
+        requireFirstBof();
         // Some writers put BIFF8 records into a stream named "Book", or BIFF5 records into
         // "Workbook": the BOF tells.
         if (version >= ExcelVersion::Excel50 && body_.u16(0) == 0x0600)
@@ -158,6 +160,16 @@ void XlsReader::loop() {
             throw RecordError(recordNumber_, e.what(), fileLabel_);
         }
     }
+}
+
+// The first BOF tells the version, which its length must be one of: cut short, it would
+// have the globals' first records read out of its own bytes.
+void XlsReader::requireFirstBof() const {
+    ExcelVersion told = body_.u16(0) == 0x0600   ? ExcelVersion::Excel97
+                        : body_.u16(0) == 0x0500 ? ExcelVersion::Excel50
+                                                 : version_;
+    if (std::optional<std::string> fault = fixedRecordFault(header_.id, body_.size(), told))
+        throw damagedRecordAt(header_.id, 0, *fault);
 }
 
 // A stream that ends inside a substream was cut: the rest of the sheet is not there.
@@ -237,6 +249,18 @@ void XlsReader::requireRecordLength(const RecordHeader& header, uint64_t start) 
                                   std::to_string(maxBody) + ")");
 }
 
+// A record whose content says it is shorter than its header does is read past into the
+// records after it; one taken behind another is held to it as a dispatched one is.
+void XlsReader::requireShape(uint16_t id, const RecordCursor& body, uint64_t start) const {
+    std::optional<std::string> fault = fixedRecordFault(id, body.size(), version_);
+    if (!fault)
+        fault = formulaRecordFault(id, body, version_);
+    if (!fault)
+        fault = recordLengthFault(id, body, version_);
+    if (fault)
+        throw damagedRecordAt(id, start, *fault);
+}
+
 bool XlsReader::nextRecord(FollowingRecord& next) {
     next.start = stream_.position();
     if (!stream_.readHeader(next.header))
@@ -247,6 +271,7 @@ bool XlsReader::nextRecord(FollowingRecord& next) {
         return false;
     }
     next.body = stream_.readView(next.header.length);
+    requireShape(next.header.id, RecordCursor(next.body), next.start);
     return true;
 }
 
@@ -276,8 +301,10 @@ std::string XlsReader::continuedBody(std::string_view body, size_t textAt, size_
 
 void XlsReader::dispatch() {
     uint16_t id = header_.id;
-    if (std::optional<std::string> fault = fixedRecordFault(id, body_.size(), version_))
-        throw damagedRecord(*fault);
+    if (id == record::TabId && curSheet_ < 0)
+        tabIds_ = TabIds{recordStart_, body_.size() / 2};
+    requireShape(id, body_, recordStart_);
+    requirePlace(id);
     bool drawing =
         id == record::MsoDrawing || id == record::Obj || (id == record::Continue && afterDrawing_);
     if (isBof(id))
@@ -287,6 +314,43 @@ void XlsReader::dispatch() {
     else if (!onCellRecord())
         onOtherRecord();
     afterDrawing_ = drawing;
+    lastId_ = id;
+    ++sinceBof_;
+}
+
+// The records a write makes anew and drops as read stand where writers put them: the text
+// of a formula's result behind the formula (or its shared or array formula), a shared or
+// array formula behind the formula that names it (by a ptgExp), the sheet's INDEX right
+// after its BOF (or one record after it). One elsewhere is a cell record whose id was
+// damaged, which a write would drop with them.
+void XlsReader::requirePlace(uint16_t id) const {
+    if (version_ < ExcelVersion::Excel50)
+        return;
+    auto behind = [this](std::initializer_list<uint16_t> ids) {
+        return std::find(ids.begin(), ids.end(), lastId_) != ids.end();
+    };
+    constexpr uint16_t TableRecord = 0x0236;
+    bool inPlace = true;
+    switch (id) {
+    case record::String:
+    case record::String2:
+        inPlace = (behind({record::Formula}) && lastFormula_.textResult) ||
+                  behind({record::ShrFmla, record::ShrFmla2, record::Array, TableRecord});
+        break;
+    case record::Array:
+    case record::ShrFmla:
+    case record::ShrFmla2:
+        inPlace = behind({record::Formula}) && lastFormula_.namesAnother;
+        break;
+    case record::Index:
+        inPlace = sinceBof_ <= 2;
+        break;
+    default:
+        break;
+    }
+    if (!inPlace)
+        throw damagedRecord("it stands where no writer puts it, as a cell record whose id was "
+                            "damaged would");
 }
 
 bool XlsReader::lastSubstreamDone() const {
@@ -350,6 +414,8 @@ void XlsReader::startSubstream() {
     lastKept_ = false;
     inCustomView_ = false;
     lastOtherRecord_ = recordNumber_;
+    rowBlock_ = {};
+    sinceBof_ = 0;
     if (KeptRecords* kept = keptRecords()) {
         kept->read = true;
         kept->bof = body_.data();
@@ -472,6 +538,8 @@ KeptRecords::Mark XlsReader::markOfCellRecordAt(uint64_t position) {
 }
 
 void XlsReader::onEof() {
+    if (curSheet_ < 0)
+        requireNamedSheets();
     substreamOpen_ = false;
     endSheet();
     inWorksheet_ = false;
@@ -479,6 +547,23 @@ void XlsReader::onEof() {
     sharedFormulas_.clear();
     finished_ = lastSubstreamDone();
     substreamEnded_ = true;
+}
+
+// The globals of Excel 5 and 97 name their sheets in BOUNDSHEET records, and the sheets' ids
+// in a TABID record (one writer names two more than it has). Globals that name none, or a
+// TABID that names far more, took records after them for their own: the sheets' BOUNDSHEET
+// records, or the globals' number formats and fonts.
+void XlsReader::requireNamedSheets() const {
+    if (version_ < ExcelVersion::Excel50)
+        return;
+    if (sheetNames_.empty())
+        throw damagedRecord("it ends the workbook globals, which name no sheet");
+    constexpr size_t MoreIdsThanSheets = 2;
+    if (tabIds_ && tabIds_->count > sheetNames_.size() + MoreIdsThanSheets)
+        throw damagedRecordAt(record::TabId, tabIds_->start,
+                              "it gives " + std::to_string(tabIds_->count) +
+                                  " sheet ids where the BOUNDSHEET records name " +
+                                  std::to_string(sheetNames_.size()));
 }
 
 // The chart belongs to the last chart of the sheet's drawing that has no records yet; a

@@ -68,8 +68,14 @@ private:
     XlsError damagedRecordAt(uint16_t id, uint64_t start, const std::string& fault) const;
     // Refuses a record longer than any of the version's, naming it and its place.
     void requireRecordLength(const RecordHeader& header, uint64_t start) const;
+    // Refuses a record of a length its kind or its content cannot have.
+    void requireShape(uint16_t id, const RecordCursor& body, uint64_t start) const;
+    // Refuses a record a write drops where no writer puts it.
+    void requirePlace(uint16_t id) const;
     void loop();
     void requireLastEof() const;
+    void requireNamedSheets() const;
+    void requireFirstBof() const;
     void dispatch();
     // Records other than cells: their handler, then kept or counted for the writer.
     void onOtherRecord();
@@ -121,6 +127,7 @@ private:
     std::string stringRecordText(const FollowingRecord& stringRecord);
     void storeSharedFormula(std::string_view body);
     bool applySharedFormula(int row, int col, std::string& tokens) const;
+    void onDbCell();
     void onMulRk();
     void onMulBlank();
     void onLabel();
@@ -202,6 +209,29 @@ private:
     bool substreamOpen_ = false;  // a BOF read and its EOF not yet
     bool substreamEnded_ = false; // a top-level substream's EOF read, only padding since
     std::vector<SharedFormula> sharedFormulas_;
+    // The row block being read: where its first ROW record is, whether it holds cells, and
+    // how many ROW and cell records.
+    struct RowBlock {
+        std::optional<uint64_t> firstRow;
+        bool cells = false;
+        size_t records = 0;
+    };
+    RowBlock rowBlock_;
+    uint16_t lastId_ = 0; // of the record dispatched before the current one
+    // The last FORMULA read: whether its tokens name a shared or array formula (a ptgExp),
+    // and whether its result is a text.
+    struct LastFormula {
+        bool namesAnother = false;
+        bool textResult = false;
+    };
+    LastFormula lastFormula_;
+    // The globals' TABID record: where it is and how many sheet ids it gives.
+    struct TabIds {
+        uint64_t start = 0;
+        size_t count = 0;
+    };
+    std::optional<TabIds> tabIds_;
+    size_t sinceBof_ = 0; // records dispatched since the substream's BOF
     // BIFF2 cell formats: from XF records, the one an IXFE record names, or made from the
     // cells' attribute bytes.
     bool biff2XfRecords_ = false;

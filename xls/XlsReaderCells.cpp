@@ -9,8 +9,10 @@
 #include "xls/XlsReader.h"
 #include "xls/XlsUtils.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace xls {
 
@@ -56,6 +58,10 @@ std::u16string wideChars(std::string_view bytes) {
 
 bool XlsReader::onCellRecord() {
     Sheet* s = sheet();
+    // A cell among the workbook's globals is one of a sheet whose BOF and BOUNDSHEET a record
+    // before it took for its own: read on, the sheet's cells would be no sheet's.
+    if (!s && version_ >= ExcelVersion::Excel50 && isCellRecord(header_.id))
+        throw damagedRecord("it is a cell record among the workbook globals");
     if (!s)
         return false;
     if (std::optional<std::string> fault = cellRecordFault(header_.id, body_, version_))
@@ -156,7 +162,40 @@ bool XlsReader::onCellRecord() {
     default:
         return false;
     }
+    if (header_.id == record::Dimensions || header_.id == record::Dimensions2)
+        return true;
+    if (header_.id == record::Row && !rowBlock_.firstRow)
+        rowBlock_.firstRow = recordStart_;
+    else if (header_.id != record::Row)
+        rowBlock_.cells = true;
+    ++rowBlock_.records;
     return true;
+}
+
+// A DBCELL ends a row block: it points back to the block's first ROW record, and holds an
+// offset for each of its rows (some writers: of its 32 rows, or of its cells). One that
+// points elsewhere while the block has ROW records, that follows cells without any, or that
+// has more offsets than that, is no DBCELL a writer made: a cell record whose id was damaged,
+// or a DBCELL that took the records after it for its own. Dropped as DBCELLs are, it would
+// take cells with it. Some writers put a DBCELL of their own after an empty block, pointing
+// anywhere.
+void XlsReader::onDbCell() {
+    constexpr size_t RowsOfABlock = 32;
+    RowBlock block = std::exchange(rowBlock_, {});
+    size_t offsets = body_.size() >= 4 ? (body_.size() - 4) / 2 : 0;
+    if (offsets > std::max(RowsOfABlock, block.records))
+        throw damagedRecord("it has " + std::to_string(offsets) +
+                            " row offsets, more than its row block of " +
+                            std::to_string(block.records) + " records can have");
+    if (offsets == 0 || (!block.firstRow && !block.cells))
+        return;
+    if (!block.firstRow)
+        throw damagedRecord("it ends a row block of cells without ROW records");
+    uint32_t back = body_.u32(0);
+    if (back > recordStart_ || recordStart_ - back != *block.firstRow)
+        throw damagedRecord("it points back " + std::to_string(back) +
+                            " bytes, where its row block begins at byte " +
+                            std::to_string(*block.firstRow));
 }
 
 void XlsReader::onLabel() {
@@ -169,9 +208,18 @@ void XlsReader::onLabel() {
         return onLabel8(s, col, row, xf, count);
     if (count == 0)
         return s.setCompressedString(col, row, {}, xf);
-    if (body_.u8(8) & 0x01)
-        return s.setWideString(col, row, wideChars(body_.bytes(9, 2 * count)), xf);
-    s.setCompressedString(col, row, body_.bytes(9, count), xf);
+    bool wide = body_.u8(8) & 0x01;
+    std::string_view chars = body_.bytes(9, wide ? 2 * count : count);
+    // An RSTRING's runs are those of the shared strings: each a first character and a font.
+    std::string_view runs;
+    if (header_.id == record::RString)
+        runs = body_.bytes(11 + chars.size(), 4 * size_t{body_.u16(9 + chars.size())});
+    if (wide)
+        return runs.empty() ? s.setWideString(col, row, wideChars(chars), xf)
+                            : s.setRichWideString(col, row, wideChars(chars), runs, xf);
+    if (runs.empty())
+        return s.setCompressedString(col, row, chars, xf);
+    s.setRichCompressedString(col, row, chars, runs, xf);
 }
 
 void XlsReader::onLabel8(Sheet& s, int col, int row, int32_t xf, size_t count) {
@@ -317,6 +365,8 @@ void XlsReader::onFormula() {
     std::string tokens(body_.bytes(22, length));
     std::string_view constants = tail(22 + length);
     bool exp = !tokens.empty() && static_cast<uint8_t>(tokens[0]) == PtgExp;
+    lastFormula_ = {exp,
+                    isSpecialResult(result) && static_cast<uint8_t>(result[0]) == StringResult};
     FollowingRecord next;
     if (exp && (body_.u16(14) & SharedFlag)) {
         if (nextRecord(next)) {

@@ -163,6 +163,9 @@ bool XlsReader::onSheetRecord() {
     case record::Note:
         onNote();
         break;
+    case record::DbCell:
+        onDbCell();
+        break;
     default:
         return false;
     }

@@ -721,6 +721,20 @@ void XlsWriter::writeNames() {
     }
 }
 
+// The header of the shared strings counts the cells that use them: what the workbook holds
+// now, however often a cell's text was set.
+uint32_t XlsWriter::stringCellCount() {
+    uint32_t count = 0;
+    Sheets& sheets = book_.sheets();
+    for (size_t i = 0; i < sheets.count(); ++i) {
+        CellStorage& cells = sheets.item(i).cells();
+        cells.beginIterate();
+        while (const Cell* cell = cells.nextCell())
+            count += cell->type() == CellType::String ? 1 : 0;
+    }
+    return count;
+}
+
 // SST and EXTSST: the stream position of every eighth string (or more, so that there are
 // at most 128 buckets) lets a reader find a string without reading the table.
 void XlsWriter::writeSharedStrings() {
@@ -728,7 +742,7 @@ void XlsWriter::writeSharedStrings() {
     stream_.announceRecord(record::Sst, {});
     uint64_t start = stream_.position();
     std::vector<SharedStringTable::Place> places;
-    strings.write(stream_, &places);
+    strings.write(stream_, stringCellCount(), &places);
     size_t perBucket = std::max<size_t>(8, (strings.count() + 127) / 128);
     RecordBody body;
     body.u16(perBucket);

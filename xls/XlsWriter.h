@@ -83,6 +83,7 @@ private:
     void writeCountry();
     void writeNames();
     void writeSharedStrings();
+    uint32_t stringCellCount();
 
     // Sheet substreams.
     void prepareSheet(Sheet& sheet);

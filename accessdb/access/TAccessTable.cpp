@@ -247,6 +247,7 @@ void TAccessTable::readField(std::size_t index, Byte* buffer, bool markBlank) {
     bool blank = true;
     if (type == at::Memo || type == at::LongBinary) {
         std::int32_t length = field.fieldSize();
+        checkAccess(field.lastResult());
         std::vector<std::uint8_t> bookmark = daoBookmark();
         if (size >= at::BlobRecordSize) {
             putU32(place, 4, static_cast<std::uint32_t>(std::max(length, 0)));
@@ -258,7 +259,7 @@ void TAccessTable::readField(std::size_t index, Byte* buffer, bool markBlank) {
     } else if (type == at::Boolean || type == at::Byte || type == at::Integer || type == at::Long ||
                type == at::Currency || type == at::Single || type == at::Double ||
                type == at::Date || type == at::Text) {
-        Variant value = field.rawValue();
+        Variant value = storedValue(field);
         blank = value.isNull() || value.isEmpty();
         switch (type) {
         case at::Boolean:
@@ -315,7 +316,7 @@ void TAccessTable::readField(std::size_t index, Byte* buffer, bool markBlank) {
 // A Decimal is kept as the engine's binary-coded decimal of the field's precision and scale,
 // which holds every value the field does. False when it is Null.
 bool TAccessTable::readDecimal(TDAOField& field, TFieldCacheItem& item, Byte* place) {
-    Variant value = field.rawValue();
+    Variant value = storedValue(field);
     if (value.type() != Variant::Type::Decimal || item.localSize() < std::tuple_size_v<BcdBytes>)
         return false;
     std::optional<BcdBytes> bcd =
@@ -324,6 +325,14 @@ bool TAccessTable::readDecimal(TDAOField& field, TFieldCacheItem& item, Byte* pl
         return false;
     std::memcpy(place, bcd->data(), bcd->size());
     return true;
+}
+
+// A value the engine could not read (a damaged row or memo) is no Null: read as one, the
+// record would be taken as it is not.
+Variant TAccessTable::storedValue(TDAOField& field) {
+    Variant value = field.rawValue();
+    checkAccess(field.lastResult());
+    return value;
 }
 
 std::vector<std::uint8_t> TAccessTable::daoBookmark() {

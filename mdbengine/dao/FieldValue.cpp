@@ -36,19 +36,16 @@ bool parseNumber(const std::string& text, double& value) {
     return stop == trimmed.c_str() + trimmed.size() && std::isfinite(value);
 }
 
-// A value read as a number; integral values are also kept exactly.
+// A value read as a number. The whole number a whole-number field takes of it is also kept
+// exactly where a double could not give it: a whole number's own, and a Decimal's nearest.
 struct Number {
     double value = 0;
     std::optional<std::int64_t> integral;
 };
 
-// A Decimal without places that fits 64 bits, exactly.
 std::optional<std::int64_t> wholeDecimal(const Variant& value) {
     std::optional<DecimalNumber> number = DecimalNumber::of(value);
-    std::optional<std::int64_t> units = number ? number->tenThousandths() : std::nullopt;
-    if (!units || *units % 10000 != 0 || value.stringValue().find('.') != std::string::npos)
-        return std::nullopt;
-    return *units / 10000;
+    return number ? number->nearestWhole() : std::nullopt;
 }
 
 std::optional<Number> numberOf(const Variant& value) {

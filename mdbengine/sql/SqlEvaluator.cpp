@@ -108,21 +108,35 @@ bool isDecimal(const Variant& v) {
     throw SqlError(ErrorNumber::InvalidOperation, {}, "Division by zero.");
 }
 
-// A quotient with a Decimal value is a Decimal, by the digits: never rounded through a
-// double, refused when it does not fit.
-Variant exactQuotient(const DecimalNumber& x, const DecimalNumber& y) {
-    if (y.isZero())
+// What a result with a Decimal or Currency value is called in the message that refuses it.
+const char* resultName(const std::string& op) {
+    if (op == "/")
+        return "quotient";
+    if (op == "*")
+        return "product";
+    return op == "-" ? "difference" : "sum";
+}
+
+// The result by the digits, refused when its whole part does not fit: never rounded through a
+// double.
+DecimalNumber exactResult(const std::string& op, const DecimalNumber& x, const DecimalNumber& y) {
+    if (op == "/" && y.isZero())
         divisionByZero();
-    std::optional<DecimalNumber> result = DecimalNumber::quotient(x, y);
+    std::optional<DecimalNumber> result =
+        op == "/" ? DecimalNumber::quotient(x, y)
+                  : (op == "*" ? DecimalNumber::product(x, y)
+                               : DecimalNumber::sum(x, op == "-" ? y.negated() : y));
     if (!result)
         throw SqlError(ErrorNumber::NumericOverflow, {},
-                       "The quotient has more than 38 digits before the point.");
-    return Variant::decimal(result->text());
+                       std::string("The ") + resultName(op) +
+                           " has more than 38 digits before the point.");
+    return *result;
 }
 
 // A sum, difference or product with a Decimal or Currency value, of whole numbers, Currency
-// and Decimal values, by their digits (Currency when no Decimal takes part and the result
-// has its places), and a quotient with a Decimal value; none when a double has to do.
+// and Decimal values, and a quotient with a Decimal value, by their digits: Currency when no
+// Decimal takes part and the result has its places and range, a Decimal otherwise. None when
+// a double has to do.
 std::optional<Variant> exactArithmetic(const std::string& op, const Variant& a, const Variant& b) {
     bool decimal = isDecimal(a) || isDecimal(b);
     if (op == "/" ? !decimal : !(keepsDigits(a) || keepsDigits(b)))
@@ -131,17 +145,11 @@ std::optional<Variant> exactArithmetic(const std::string& op, const Variant& a, 
     std::optional<DecimalNumber> y = DecimalNumber::of(b);
     if (!x || !y)
         return std::nullopt;
-    if (op == "/")
-        return exactQuotient(*x, *y);
-    std::optional<DecimalNumber> result =
-        op == "*" ? DecimalNumber::product(*x, *y)
-                  : DecimalNumber::sum(*x, op == "-" ? y->negated() : *y);
-    if (!result)
-        return std::nullopt;
+    DecimalNumber result = exactResult(op, *x, *y);
     if (!decimal)
-        if (std::optional<std::int64_t> units = result->tenThousandths())
+        if (std::optional<std::int64_t> units = result.tenThousandths())
             return Variant::currency(*units);
-    return Variant::decimal(result->text());
+    return Variant::decimal(result.text());
 }
 
 Variant arithmetic(const std::string& op, const Variant& a, const Variant& b) {
@@ -166,6 +174,16 @@ Variant arithmetic(const std::string& op, const Variant& a, const Variant& b) {
         result <= std::numeric_limits<std::int32_t>::max())
         return Variant::longInteger(static_cast<std::int32_t>(result));
     return Variant::real(result);
+}
+
+// A Decimal negated keeps every place it has, where 0 - x would round past 28.
+Variant negation(const Variant& operand) {
+    if (operand.isNull())
+        return operand;
+    if (isDecimal(operand))
+        if (std::optional<DecimalNumber> number = DecimalNumber::of(operand))
+            return Variant::decimal(number->negated().text());
+    return arithmetic("-", Variant::longInteger(0), operand);
 }
 
 Variant concatenation(const Variant& a, const Variant& b) {
@@ -215,10 +233,8 @@ private:
             std::optional<bool> truth = truthOf(value(*operands[0]));
             return fromTruth(truth ? std::optional<bool>(!*truth) : std::nullopt);
         }
-        case Kind::Negate: {
-            Variant operand = value(*operands[0]);
-            return operand.isNull() ? operand : arithmetic("-", Variant::longInteger(0), operand);
-        }
+        case Kind::Negate:
+            return negation(value(*operands[0]));
         case Kind::And:
         case Kind::Or:
             return logical(expression);

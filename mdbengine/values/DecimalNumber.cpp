@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace mdbengine {
 
@@ -51,6 +52,42 @@ std::string fractionDigits(unsigned __int128 remainder, unsigned __int128 diviso
         }
         digits += static_cast<char>('0' + digit);
         remainder = next;
+    }
+    return digits;
+}
+
+// School arithmetic on digit strings, for results the 128-bit magnitudes cannot hold: a
+// sum of up to 76 digits, a product of up to 76.
+std::string withLeadingZeros(std::string digits, std::size_t length) {
+    if (digits.size() < length)
+        digits.insert(0, length - digits.size(), '0');
+    return digits;
+}
+
+// x + y, or x - y (x >= y), of digit strings of one length; the result a digit longer.
+std::string combinedDigits(const std::string& x, const std::string& y, bool subtract) {
+    std::string result(x.size() + 1, '0');
+    int carry = 0;
+    for (std::size_t i = x.size(); i-- > 0;) {
+        int digit = (x[i] - '0') + (subtract ? -(y[i] - '0') : (y[i] - '0')) + carry;
+        carry = digit < 0 ? -1 : digit / 10;
+        result[i + 1] = static_cast<char>('0' + (digit + 10) % 10);
+    }
+    result[0] = static_cast<char>('0' + carry);
+    return result;
+}
+
+std::string multipliedDigits(const std::string& x, const std::string& y) {
+    std::vector<unsigned> columns(x.size() + y.size(), 0);
+    for (std::size_t i = x.size(); i-- > 0;)
+        for (std::size_t j = y.size(); j-- > 0;)
+            columns[i + j + 1] += static_cast<unsigned>((x[i] - '0') * (y[j] - '0'));
+    std::string digits(columns.size(), '0');
+    unsigned carry = 0;
+    for (std::size_t k = columns.size(); k-- > 0;) {
+        unsigned column = columns[k] + carry;
+        digits[k] = static_cast<char>('0' + column % 10);
+        carry = column / 10;
     }
     return digits;
 }
@@ -140,12 +177,28 @@ std::optional<std::int64_t> DecimalNumber::tenThousandths() const {
     if (scale_ > 4)
         return std::nullopt;
     std::optional<Magnitude> units = scaledTo(4 - scale_);
+    if (!units)
+        return std::nullopt;
+    return signedUnits(*units);
+}
+
+std::optional<std::int64_t> DecimalNumber::nearestWhole() const {
+    Magnitude factor = powerOfTen(scale_);
+    Magnitude whole = magnitude_ / factor;
+    // Twice the rest is below 2 * 10^38, well inside 128 bits.
+    Magnitude twiceRest = magnitude_ % factor * 2;
+    if (twiceRest > factor || (twiceRest == factor && whole % 2 == 1))
+        ++whole;
+    return signedUnits(whole);
+}
+
+std::optional<std::int64_t> DecimalNumber::signedUnits(Magnitude units) const {
     constexpr Magnitude largest = static_cast<Magnitude>(INT64_MAX);
-    if (!units || *units > largest + (negative_ ? 1 : 0))
+    if (units > largest + (negative_ ? 1 : 0))
         return std::nullopt;
     if (negative_)
-        return static_cast<std::int64_t>(0 - *units);
-    return static_cast<std::int64_t>(*units);
+        return static_cast<std::int64_t>(0 - units);
+    return static_cast<std::int64_t>(units);
 }
 
 std::optional<DecimalNumber::Magnitude> DecimalNumber::scaledTo(unsigned places) const {
@@ -157,32 +210,53 @@ std::optional<DecimalNumber::Magnitude> DecimalNumber::scaledTo(unsigned places)
     return magnitude_ * factor;
 }
 
+std::string DecimalNumber::digitsTo(unsigned places) const {
+    return digitsOf(magnitude_) + std::string(places - scale_, '0');
+}
+
 std::optional<DecimalNumber> DecimalNumber::sum(const DecimalNumber& a, const DecimalNumber& b) {
     unsigned scale = std::max(a.scale_, b.scale_);
     std::optional<Magnitude> x = a.scaledTo(scale - a.scale_);
     std::optional<Magnitude> y = b.scaledTo(scale - b.scale_);
-    if (!x || !y)
-        return std::nullopt;
-    if (a.negative_ == b.negative_) {
-        if (*x + *y >= tooLarge)
-            return std::nullopt;
-        return DecimalNumber(a.negative_, *x + *y, scale);
+    if (scale > mostPlaces || !x || !y)
+        return sumOfDigits(a, b);
+    if (a.negative_ != b.negative_) {
+        if (*x >= *y)
+            return DecimalNumber(a.negative_, *x - *y, scale);
+        return DecimalNumber(b.negative_, *y - *x, scale);
     }
-    if (*x >= *y)
-        return DecimalNumber(a.negative_, *x - *y, scale);
-    return DecimalNumber(b.negative_, *y - *x, scale);
+    // Two magnitudes below 10^38 add up to less than 2^128.
+    if (*x + *y >= tooLarge)
+        return sumOfDigits(a, b);
+    return DecimalNumber(a.negative_, *x + *y, scale);
+}
+
+std::optional<DecimalNumber> DecimalNumber::sumOfDigits(const DecimalNumber& a,
+                                                        const DecimalNumber& b) {
+    unsigned scale = std::max(a.scale_, b.scale_);
+    std::string x = a.digitsTo(scale);
+    std::string y = b.digitsTo(scale);
+    std::size_t length = std::max(x.size(), y.size());
+    x = withLeadingZeros(std::move(x), length);
+    y = withLeadingZeros(std::move(y), length);
+    bool subtract = a.negative_ != b.negative_;
+    bool aLarger = x >= y;
+    std::string digits =
+        aLarger || !subtract ? combinedDigits(x, y, subtract) : combinedDigits(y, x, subtract);
+    auto point = static_cast<std::ptrdiff_t>(digits.size()) - scale;
+    return fitted(aLarger ? a.negative_ : b.negative_, std::move(digits), point, scale);
 }
 
 std::optional<DecimalNumber> DecimalNumber::product(const DecimalNumber& a,
                                                     const DecimalNumber& b) {
     unsigned scale = a.scale_ + b.scale_;
-    if (a.magnitude_ == 0 || b.magnitude_ == 0)
-        return DecimalNumber(false, 0, std::min(scale, mostDigits));
     Magnitude result = 0;
-    if (__builtin_mul_overflow(a.magnitude_, b.magnitude_, &result) || result >= tooLarge ||
-        scale > mostDigits)
-        return std::nullopt;
-    return DecimalNumber(a.negative_ != b.negative_, result, scale);
+    if (scale <= mostPlaces && !__builtin_mul_overflow(a.magnitude_, b.magnitude_, &result) &&
+        result < tooLarge)
+        return DecimalNumber(a.negative_ != b.negative_, result, scale);
+    std::string digits = multipliedDigits(digitsOf(a.magnitude_), digitsOf(b.magnitude_));
+    auto point = static_cast<std::ptrdiff_t>(digits.size()) - scale;
+    return fitted(a.negative_ != b.negative_, std::move(digits), point, scale);
 }
 
 std::optional<DecimalNumber> DecimalNumber::rounded(bool negative, std::string_view digits,
@@ -195,11 +269,42 @@ std::optional<DecimalNumber> DecimalNumber::rounded(bool negative, std::string_v
     }
     if (next >= '5' && ++magnitude >= tooLarge)
         return std::nullopt;
-    while (places > 0 && magnitude % 10 == 0) {
-        magnitude /= 10;
-        --places;
-    }
     return DecimalNumber(negative, magnitude, places);
+}
+
+DecimalNumber DecimalNumber::withoutTrailingZeros() const {
+    DecimalNumber shorter = *this;
+    while (shorter.scale_ > 0 && shorter.magnitude_ % 10 == 0) {
+        shorter.magnitude_ /= 10;
+        --shorter.scale_;
+    }
+    return shorter;
+}
+
+std::optional<DecimalNumber> DecimalNumber::fitted(bool negative, std::string digits,
+                                                   std::ptrdiff_t point, unsigned places) {
+    if (point < 1) {
+        digits.insert(0, static_cast<std::size_t>(1 - point), '0');
+        point = 1;
+    }
+    auto pointAt = static_cast<std::size_t>(point);
+    std::size_t first = std::min(digits.find_first_not_of('0'), pointAt);
+    std::size_t wholeDigits = pointAt - first;
+    if (wholeDigits > mostDigits)
+        return std::nullopt;
+    places = static_cast<unsigned>(
+        std::min<std::size_t>({places, mostPlaces, mostDigits - wholeDigits}));
+    // Zeros past the last digit, down to the one that rounds.
+    if (digits.size() < pointAt + places + 1)
+        digits.resize(pointAt + places + 1, '0');
+    // A rounding up that reaches a 39th digit gives up a place.
+    for (;; --places) {
+        std::string_view kept(digits.data() + first, wholeDigits + places);
+        if (auto result = rounded(negative, kept, digits[pointAt + places], places))
+            return result;
+        if (places == 0)
+            return std::nullopt;
+    }
 }
 
 // The digits of the magnitudes' quotient, long enough for every place the result can keep
@@ -210,30 +315,15 @@ std::optional<DecimalNumber> DecimalNumber::quotient(const DecimalNumber& a,
         return std::nullopt;
     std::string whole = digitsOf(a.magnitude_ / b.magnitude_);
     std::string digits = whole + fractionDigits(a.magnitude_ % b.magnitude_, b.magnitude_,
-                                                quotientPlaces + mostDigits + 1);
+                                                mostPlaces + mostDigits + 1);
     // Where the point is in `digits`: after the whole part, moved right by b's places and
     // left by a's.
     auto point = static_cast<std::ptrdiff_t>(whole.size()) + b.scale_ - a.scale_;
-    if (point < 1) {
-        digits.insert(0, static_cast<std::size_t>(1 - point), '0');
-        point = 1;
-    }
-    auto pointAt = static_cast<std::size_t>(point);
-    std::size_t first = std::min(digits.find_first_not_of('0'), pointAt);
-    std::size_t wholeDigits = pointAt - first;
-    if (wholeDigits > mostDigits)
+    std::optional<DecimalNumber> result =
+        fitted(a.negative_ != b.negative_, std::move(digits), point, mostPlaces);
+    if (!result)
         return std::nullopt;
-    bool negative = a.negative_ != b.negative_;
-    // A rounding up that reaches a 39th digit gives up a place.
-    for (auto places =
-             static_cast<unsigned>(std::min<std::size_t>(quotientPlaces, mostDigits - wholeDigits));
-         ; --places) {
-        std::string_view kept(digits.data() + first, wholeDigits + places);
-        if (auto result = rounded(negative, kept, digits[pointAt + places], places))
-            return result;
-        if (places == 0)
-            return std::nullopt;
-    }
+    return result->withoutTrailingZeros();
 }
 
 DecimalNumber DecimalNumber::negated() const {

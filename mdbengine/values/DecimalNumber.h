@@ -6,6 +6,7 @@
 
 #include "mdbengine/values/Variant.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,14 +38,18 @@ public:
     // The currency amount in ten-thousandths when the number has at most four places and
     // fits.
     std::optional<std::int64_t> tenThousandths() const;
+    // The whole number nearest, a tie to the even one, as whole-number fields take numbers;
+    // none past 64 bits.
+    std::optional<std::int64_t> nearestWhole() const;
 
-    // None when the result needs more than 38 digits.
+    // Arithmetic keeps at most this many places, as many as a Decimal field can have.
+    static constexpr unsigned mostPlaces = 28;
+    // A sum keeps the places of the operand with more, a product those of both, a quotient
+    // `mostPlaces` without trailing zeros: each of them as many as fit, `mostPlaces` at most
+    // and fewer where the whole part leaves less of the 38 digits, the last rounded half away
+    // from zero. None when the whole part needs more than 38 digits, or b is a divisor of zero.
     static std::optional<DecimalNumber> sum(const DecimalNumber& a, const DecimalNumber& b);
     static std::optional<DecimalNumber> product(const DecimalNumber& a, const DecimalNumber& b);
-    // a / b to `quotientPlaces` places, or as many as the 38 digits leave beside the whole
-    // part, rounded half away from zero, without trailing zeros; none when b is zero or the
-    // whole part needs more than 38 digits.
-    static constexpr unsigned quotientPlaces = 28;
     static std::optional<DecimalNumber> quotient(const DecimalNumber& a, const DecimalNumber& b);
     DecimalNumber negated() const;
 
@@ -56,10 +61,22 @@ private:
     DecimalNumber(bool negative, Magnitude magnitude, unsigned scale);
     // The magnitude with `places` more places; none when that needs more than 38 digits.
     std::optional<Magnitude> scaledTo(unsigned places) const;
+    // `units` with the number's sign, when 64 bits hold it.
+    std::optional<std::int64_t> signedUnits(Magnitude units) const;
+    // The digits of the magnitude with the point `places` from their end (places >= scale).
+    std::string digitsTo(unsigned places) const;
     // The number of `digits` with the point `places` from their end, rounded half away from
     // zero at the digit after them (`next`); none past 38 digits.
     static std::optional<DecimalNumber> rounded(bool negative, std::string_view digits, char next,
                                                 unsigned places);
+    // The number of `digits` with the point after the first `point` of them (before them,
+    // behind zeros, when `point` is not positive), rounded to `places` places or as many of
+    // them as fit.
+    static std::optional<DecimalNumber> fitted(bool negative, std::string digits,
+                                               std::ptrdiff_t point, unsigned places);
+    DecimalNumber withoutTrailingZeros() const;
+    // a + b from their digits, where the magnitudes cannot hold it.
+    static std::optional<DecimalNumber> sumOfDigits(const DecimalNumber& a, const DecimalNumber& b);
 
     bool negative_ = false;
     Magnitude magnitude_ = 0;

@@ -871,6 +871,19 @@ TEST(UnattendedRun, AccessFailuresLeaveTheDatabaseAndNothingBesideIt) {
     damaged.replace(fullest + 4, 4, "\xff\xff\0\0", 4);
     check(f.write("damaged.mdb", damaged), 2, "counts 600 rows, but its pages hold ");
 
+    // A row of that page made an overflow pointer to itself (its slot's 0x4000 flag, its
+    // first bytes its own row id): the engine cannot read it, and the list is refused by its
+    // file and table, where the row was once read as an empty record.
+    std::string looped = bytes;
+    const size_t slot = fullest + 14; // the offset of the page's first row, and its flags
+    looped[slot + 1] = static_cast<char>(looped[slot + 1] | 0x40);
+    const size_t row = fullest + (static_cast<uint8_t>(looped[slot]) |
+                                  (static_cast<uint8_t>(looped[slot + 1]) & 0x1F) << 8);
+    const uint32_t self = static_cast<uint32_t>(fullest / page) << 8;
+    looped.replace(row, 4, reinterpret_cast<const char*>(&self), 4);
+    check(f.write("looped.mdb", looped), 2,
+          "Quillan could not read looped.mdb. Its table \"Table1\" cannot be read: ");
+
     // A list marked read-only is refused, even to the superuser.
     std::string readOnly = f.write("readonly.mdb", bytes);
     chmod(readOnly.c_str(), 0444);
@@ -919,6 +932,12 @@ TEST(UnattendedRun, WorkbooksThatCannotBeReadAreRefusedInOneReadableLine) {
     for (int i = 0; i < 1500; ++i)
         sortable.push_back({"R" + std::to_string(i), std::string("75201"), std::string()});
     test::writeWorkbook(f.path("sortable.xls"), {{"List", sortable}});
+    // A font two bytes longer than its name, which would take the number formats after it.
+    // The library puts the workbook stream in one run after the compound file's 512-byte head.
+    std::string longFont = readAll(f.path("sortable.xls"));
+    const size_t font = longFont.find(std::string("\x31\x00\x15\x00", 4), 512);
+    ASSERT_NE(font, std::string::npos);
+    longFont.replace(font + 2, 2, std::string("\x17\x00", 2));
     std::string zip = "PK\x03\x04" + std::string(60, '\0');
     fs::create_directory(f.path("folder.xls"));
     struct Case {
@@ -932,6 +951,9 @@ TEST(UnattendedRun, WorkbooksThatCannotBeReadAreRefusedInOneReadableLine) {
           // An EOF among the cells, which would end the sheet there and lose the rest.
           Case{"eof.xls", test::withEofAtCell(readAll(f.path("sortable.xls")), 800, 0),
                "(record 0x0201 at byte "},
+          Case{"font.xls", longFont,
+               "(record 0x0031 at byte " + std::to_string(font - 512) +
+                   " is damaged: it is 23 bytes long where its content makes 21)"},
           Case{"cut.xls", book.substr(0, book.size() / 2),
                "The file is damaged, or is not an Excel workbook"},
           Case{"empty.xls", "", "There are no records to sort in empty.xls. The file is empty."},

@@ -2,6 +2,7 @@
 refused, and one that is read is written back with every cell it had.
 
 mutation_check.py XLSDUMP XLSREWRITE
+mutation_check.py XLSDUMP XLSREWRITE --lengths PRODUCER
 
 The list (1,500 records of seven fields, BIFF8 and BIFF5) is changed the ways a disk, a
 transfer or another program damages a file: a LABELSST record given a length it cannot have
@@ -12,6 +13,14 @@ equal; a copy read is written back by xlsrewrite and must still hold each of tho
 An EOF record put among the sheet's cells, alone or with a copy of the sheet's BOF after it,
 must be refused, naming the record after the EOF: xlrd ends the sheet there and reads the
 rest of its cells no more, so it cannot tell such a copy from a short list.
+With --lengths, a list of customers with dates, formulas and rich texts as PRODUCER wrote it
+("xlwt", "gnumeric BIFF8", "gnumeric BIFF5") is given lengths its records cannot have: one
+record of each kind at a time one or two bytes longer, as long as a record may be, or reaching
+a later record; cell records the id of a record a write makes anew (DBCELL, INDEX, STRING,
+SHRFMLA, ARRAY). Each copy is refused naming the file, or
+read as the undamaged list reads (which xlrd reads the same) and written back with every
+cell. FORMULA records given a length that reaches a later record must all be refused, naming
+the record and its place.
 Exit status 2 when ssconvert, xlrd or olefile is missing (nothing checked), 1 on a fault."""
 import json
 import os
@@ -41,6 +50,49 @@ def make_list(folder, biff):
     subprocess.run(["ssconvert", "-T", exporter, csv, path], check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     return path
+
+
+def make_rich_lists(folder):
+    """[(label, path)]: a list of 1,500 customers with dates, formulas (a number from two
+    fields, a text from a condition) and a note in bold and italic on every fifth record, as
+    xlwt writes it (its texts in the shared strings, their runs with them) and as gnumeric
+    writes it again in Excel 97 and Excel 5 (rich texts in RSTRING records)."""
+    import datetime
+    import xlwt
+    book = xlwt.Workbook()
+    sheet = book.add_sheet("List")
+    date = xlwt.easyxf(num_format_str="yyyy-mm-dd")
+    bold = xlwt.easyxf("font: bold on").font
+    italic = xlwt.easyxf("font: italic on").font
+    for col, heading in enumerate(["NAME", "ADDRESS", "CITY", "ST", "ZIP", "PIECES", "WEIGHT",
+                                   "JOINED", "TOTAL", "NOTE"]):
+        sheet.write(0, col, heading)
+    for i in range(1500):
+        row = i + 1
+        for col, value in enumerate(["Customer %d" % i, "%d Main St" % (100 + i),
+                                     "Springfield %d" % (i % 40), "IL", "%05d" % (62701 + i % 90),
+                                     1 + i % 3, 0.5 + i % 7 / 4]):
+            sheet.write(row, col, value)
+        sheet.write(row, 7, datetime.date(2000, 1, 1) + datetime.timedelta(days=i), date)
+        sheet.write(row, 8, xlwt.Formula("F%d*G%d" % (row + 1, row + 1)))
+        if i % 5 == 0:
+            sheet.write_rich_text(row, 9, ["Call ", ("first", bold), " then ", ("mail", italic)])
+        elif i % 7 == 0:
+            sheet.write(row, 9, xlwt.Formula('IF(F%d>1,"many","one")' % (row + 1)))
+    source = os.path.join(folder, "xlwt.xls")
+    book.save(source)
+    lists = [("xlwt", source)]
+    # Through gnumeric's own format, which keeps the runs but not xlwt's code page (UTF-16,
+    # which gnumeric would name in its Excel 5 file, and no reader takes there).
+    own = os.path.join(folder, "list.gnumeric")
+    subprocess.run(["ssconvert", source, own], check=True, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+    for biff, exporter in ((8, "Gnumeric_Excel:excel_biff8"), (5, "Gnumeric_Excel:excel_biff7")):
+        path = os.path.join(folder, "gnumeric%d.xls" % biff)
+        subprocess.run(["ssconvert", "-T", exporter, own, path], check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        lists.append(("gnumeric BIFF%d" % biff, path))
+    return lists
 
 
 def stream_name(ole):
@@ -136,10 +188,10 @@ def eof_mutants(stream, rng):
         yield "EOF and a copy of the BOF among the cells at %d" % at, changed, at + 4
 
 
-def check_refused(xlsdump, path, label, place):
+def check_refused(xlsdump, path, label, place, lost="the cells after the EOF"):
     code, _, err = run([xlsdump, path])
     if code != 1:
-        return "%s: read with status %d, the cells after the EOF lost" % (label, code)
+        return "%s: read with status %d, %s lost" % (label, code, lost)
     if not err.startswith("xlsdump: %s: " % path) or (" at byte %d is damaged" % place) not in err:
         return "%s: the refusal does not name the file and the record: %s" % (label, err[:300])
     return None
@@ -156,7 +208,9 @@ def keys(dump):
     return {(s, c[0], c[1]) for s, sheet in enumerate(dump["sheets"]) for c in sheet["cells"]}
 
 
-def check(xlsdump, xlsrewrite, path, label, scratch, tally):
+def check(xlsdump, xlsrewrite, path, label, scratch, tally, whole=None):
+    """None when the copy is refused naming the file, or read whole and written back with
+    every cell: whole, as the undamaged copy reads, when given, else as xlrd reads it."""
     from compare_xlrd import compare, xlrd_result
     code, out, err = run([xlsdump, path])
     if code not in (0, 1) or "Sanitizer" in err or "runtime error" in err:
@@ -167,12 +221,12 @@ def check(xlsdump, xlsrewrite, path, label, scratch, tally):
             return "%s: the refusal does not name the file: %s" % (label, err[:200])
         return None
     ours = json.loads(out)
-    theirs, _ = xlrd_result(path)
+    theirs, _ = (whole, None) if whole is not None else xlrd_result(path)
     if theirs is not None:
         difference = compare(ours, theirs)
         if difference:
             return "%s: read with status 0 but not whole: %s" % (label, difference)
-        tally["read, equal to xlrd"] += 1
+        tally["read whole" if whole is not None else "read, equal to xlrd"] += 1
     else:
         tally["read, xlrd refuses"] += 1
     folder = tempfile.mkdtemp(dir=scratch)
@@ -198,6 +252,104 @@ def check(xlsdump, xlsrewrite, path, label, scratch, tally):
     return None
 
 
+FORMULA = 0x0006
+
+
+def length_probes(stream, rng):
+    """(label, changed stream) pairs: one record of each kind given a length one or two bytes
+    more, the most a record has, or one that ends where a later record begins (the nearest
+    and the farthest such)."""
+    found = list(records(stream))
+    biff8 = struct.unpack_from("<H", stream, 4)[0] == 0x0600
+    most = 8224 if biff8 else 2080
+    starts = [at for at, _, _ in found]
+    by_id = {}
+    for i, (_, rid, _) in enumerate(found):
+        by_id.setdefault(rid, []).append(i)
+    for rid, places in sorted(by_id.items()):
+        i = rng.choice(places)
+        at, _, length = found[i]
+        later = [start - at - 4 for start in starts[i + 2:] if 0 < start - at - 4 <= most]
+        for changed_length in sorted({length + 1, length + 2, most} | set(later[:1] + later[-1:])):
+            if changed_length != length:
+                yield "%04X at %d of length %d, not %d" % (rid, at, changed_length, length), \
+                    with_length(stream, at, changed_length)
+
+
+def formula_probes(stream, rng):
+    """(label, changed stream, place) triples: FORMULA records given a length that ends where
+    a later record begins, as a damaged length field most often does."""
+    found = list(records(stream))
+    biff8 = struct.unpack_from("<H", stream, 4)[0] == 0x0600
+    most = 8224 if biff8 else 2080
+    formulas = [i for i, (_, rid, _) in enumerate(found) if rid == FORMULA]
+    for i in rng.sample(formulas, min(8, len(formulas))):
+        at = found[i][0]
+        later = [start - at - 4 for start, _, _ in found[i + 2:] if 0 < start - at - 4 <= most]
+        for changed_length in sorted(set(later[:2] + later[-2:] + rng.sample(later, min(2, len(later))))):
+            yield "FORMULA at %d of length %d" % (at, changed_length), \
+                with_length(stream, at, changed_length), at
+
+
+def dropped_id_probes(stream, rng):
+    """(label, changed stream) pairs: cell records whose id's low byte became that of a record
+    a write makes anew and drops as read (DBCELL, INDEX, STRING, SHRFMLA, ARRAY)."""
+    cells = [(at, rid) for at, rid, _ in records(stream) if rid in CELLS + (0x00BD, 0x00D6)]
+    for at, rid in rng.sample(cells, min(5, len(cells))):
+        for low in ((0xD7, 0xBC, 0x07) if rid < 0x100 else (0x07, 0x0B, 0x21)):
+            changed = bytearray(stream)
+            changed[at] = low
+            yield "cell %04X at %d made %04X" % (rid, at, (rid & 0xFF00) | low), changed
+
+
+def with_length(stream, at, length):
+    changed = bytearray(stream)
+    struct.pack_into("<H", changed, at + 2, length)
+    return changed
+
+
+def check_lengths(xlsdump, xlsrewrite, which):
+    """Damaged lengths of the list of customers that `which` names (its label among
+    make_rich_lists'): each copy refused or read whole; each FORMULA refused by name."""
+    problems = []
+    tally = {"refused": 0, "read whole": 0}
+    rng = random.Random(68)
+    with tempfile.TemporaryDirectory() as scratch:
+        lists = dict(make_rich_lists(scratch))
+        original = lists[which]
+        # The positive control: the list as written reads as xlrd reads it.
+        from compare_xlrd import compare, xlrd_result
+        code, out, err = run([xlsdump, original])
+        whole = json.loads(out) if code == 0 else None
+        theirs, _ = xlrd_result(original)
+        if whole is None or theirs is None or compare(whole, theirs):
+            print("the undamaged list does not read as xlrd reads it: %s" %
+                  (err[:300] or compare(whole, theirs)))
+            return 1
+        stream = read_stream(original)
+        path = os.path.join(scratch, "probe.xls")
+        for label, changed in list(length_probes(stream, rng)) + list(dropped_id_probes(stream, rng)):
+            write_copy(original, path, changed)
+            problem = check(xlsdump, xlsrewrite, path, label, scratch, tally, whole)
+            if problem:
+                problems.append(problem)
+        formulas = 0
+        for label, changed, place in formula_probes(stream, rng):
+            formulas += 1
+            write_copy(original, path, changed)
+            problem = check_refused(xlsdump, path, label, place, "the records it covers")
+            if problem:
+                problems.append(problem)
+            else:
+                tally["refused"] += 1
+        if formulas < 16:
+            problems.append("%s: %d FORMULA probes, not 16 or more" % (which, formulas))
+    print("%s: %s" % (which, ", ".join("%d %s" % (n, what) for what, n in tally.items())))
+    for problem in problems:
+        print(problem)
+    return 1 if problems else 0
+
+
 def main():
     xlsdump, xlsrewrite = sys.argv[1], sys.argv[2]
     try:
@@ -209,6 +361,8 @@ def main():
     if shutil.which("ssconvert") is None:
         print("ssconvert is not installed")
         return MISSING
+    if len(sys.argv) == 5 and sys.argv[3] == "--lengths":
+        return check_lengths(xlsdump, xlsrewrite, sys.argv[4])
     problems = []
     tally = {"refused": 0, "read, equal to xlrd": 0, "read, xlrd refuses": 0, "write refused": 0,
              "written, a cell format out of range kept": 0}

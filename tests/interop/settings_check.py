@@ -5,10 +5,16 @@ For every workbook of FOLDER (its corrupt/ folder too) that xlsrewrite writes ba
 version read, after setting texts into one sheet as the program does with sort information:
 gnumeric (ssconvert) must read the same page setup (scaling or fit to pages, margins, paper,
 orientation, headers and footers, ...), the same validations and sheet settings of every
-sheet, and the same fonts and font colours in the cells of every sheet that did not change; xlrd
-must read the same fonts (height, colour, weight, family, ...), column settings, window
-settings and number formats. Without xlrd, ssconvert or the folder nothing is compared and
-the check fails (status 2), its one line naming what is missing.
+sheet, the same fonts and font colours in the cells of every sheet that did not change, and
+the same bold, italic and other runs in every text of a cell that did not change; xlrd must
+read the same fonts (height, colour, weight, family, ...), column settings, window settings
+and number formats. Without xlrd, ssconvert or the folder nothing is compared and the check
+fails (status 2), its one line naming what is missing.
+
+settings_check.py XLSREWRITE --lists
+The same for a list of customers with rich texts, as xlwt writes it and as gnumeric writes it
+again in Excel 97 and Excel 5; each must have its rich texts as gnumeric reads it, which it
+reads none of in the same list written without its runs.
 
 The validation comparison is shown able to fail on every workbook that has validations: its
 written copy with the validation records made unreadable on purpose must differ.
@@ -38,6 +44,14 @@ KNOWN = {
 }
 
 
+# Files whose rich texts gnumeric places otherwise once written, with the reason.
+KNOWN_RUNS = {
+    "calamine/biff5-rich-text-string.xls":
+        "it names no code page, and gnumeric counts the runs of its texts in other bytes than "
+        "in the file written, which names one; xlrd reads the same runs in both",
+}
+
+
 def gnumeric_settings(path, scratch):
     """{sheet name: {part: XML text}} as gnumeric reads the workbook, or None."""
     out = os.path.join(scratch, "settings.gnumeric")
@@ -62,8 +76,25 @@ def gnumeric_settings(path, scratch):
         parts["fonts"] = sorted({(style.get("Fore", ""), ElementTree.tostring(font, encoding="unicode"))
                                  for style in sheet.iter(GNUMERIC + "Style")
                                  for font in style.iter(GNUMERIC + "Font")})
+        parts["rich texts"] = rich_texts(sheet)
         sheets[name] = parts
     return sheets
+
+
+def rich_texts(sheet):
+    """{(row, col): the runs} of the texts that have runs: gnumeric gives a text's runs
+    (bold, italic, font, ...) in its cell's value format, in brackets."""
+    found = {}
+    for cell in sheet.iter(GNUMERIC + "Cell"):
+        runs = cell.get("ValueFormat", "")
+        if "[" in runs:
+            # A run to the text's end ends there, or nowhere, as gnumeric reads it from an
+            # RSTRING record or from the shared strings.
+            length = len(cell.text or "")
+            runs = re.sub(r":(\d+)\]", lambda m: ":end]" if int(m.group(1)) >= length
+                          else m.group(0), runs)
+            found[(int(cell.get("Row")), int(cell.get("Col")))] = runs
+    return found
 
 
 def validations(sheet):
@@ -176,11 +207,19 @@ def xlrd_settings(path):
     return settings
 
 
-def differences(before, after, skip_styles_of):
+def differences(before, after, skip_styles_of, set_columns=()):
+    """The settings that differ; the fonts of the sheet whose cells were set are not compared,
+    nor the runs of its texts in the columns set."""
     problems = []
     for key in sorted(set(before) | set(after), key=str):
         old, new = before.get(key), after.get(key)
         if isinstance(old, dict) and isinstance(new, dict):
+            if key == skip_styles_of:
+                old, new = dict(old), dict(new)
+                for texts in (old, new):
+                    texts["rich texts"] = {place: runs
+                                           for place, runs in texts.get("rich texts", {}).items()
+                                           if place[1] not in set_columns}
             for part in sorted(set(old) | set(new)):
                 if part == "fonts" and key == skip_styles_of:
                     continue
@@ -207,7 +246,9 @@ def check(rewrite, path, label, scratch, problems, counts):
     if process.returncode != 0:
         counts["not written"] += 1  # refusals are the rewrite check's
         return
-    changed = json.loads(process.stdout)["sheet"]
+    written = json.loads(process.stdout)
+    changed = written["sheet"]
+    set_columns = (0, written["new"])
     gnumeric_before = gnumeric_settings(path, scratch)
     if gnumeric_before is not None:
         gnumeric_after = gnumeric_settings(out, scratch)
@@ -216,7 +257,11 @@ def check(rewrite, path, label, scratch, problems, counts):
             return
         names = list(gnumeric_before)
         skip = names[changed] if changed < len(names) else None
-        for problem in differences(gnumeric_before, gnumeric_after, skip):
+        if label in KNOWN_RUNS:
+            print("known: %s: %s" % (label, KNOWN_RUNS[label]))
+            for parts in list(gnumeric_before.values()) + list(gnumeric_after.values()):
+                parts.pop("rich texts", None)
+        for problem in differences(gnumeric_before, gnumeric_after, skip, set_columns):
             problems.append("%s: gnumeric: %s" % (label, problem))
         if any(sheet["validations"] for sheet in gnumeric_before.values()):
             counts["validations"] += 1
@@ -233,6 +278,29 @@ def check(rewrite, path, label, scratch, problems, counts):
     counts["checked"] += 1
 
 
+def rich_text_count(path, scratch):
+    return sum(len(parts["rich texts"])
+               for parts in (gnumeric_settings(path, scratch) or {}).values())
+
+
+def check_lists(rewrite, scratch, problems, counts):
+    """The lists with rich texts; each is also written without its runs, which the
+    comparison must see."""
+    import mutation_check
+    for label, path in mutation_check.make_rich_lists(scratch):
+        if rich_text_count(path, scratch) < 300:
+            problems.append("%s: gnumeric sees fewer than 300 rich texts in the list" % label)
+            continue
+        check(rewrite, path, label, scratch, problems, counts)
+        plain = os.path.join(scratch, "plain.xls")
+        subprocess.run(["ssconvert", "-T", "Gnumeric_stf:stf_csv", path, plain + ".csv"],
+                       capture_output=True, timeout=HANG_GUARD_SECONDS)
+        subprocess.run(["ssconvert", "-T", "Gnumeric_Excel:excel_biff8", plain + ".csv", plain],
+                       capture_output=True, timeout=HANG_GUARD_SECONDS)
+        if rich_text_count(plain, scratch) != 0:
+            problems.append("%s: the list written without runs still has rich texts" % label)
+
+
 def main():
     rewrite, folder = sys.argv[1], sys.argv[2]
     try:
@@ -243,15 +311,18 @@ def main():
     if shutil.which("ssconvert") is None:
         print("ssconvert (gnumeric) is not installed")
         return MISSING
-    found = compare_xlrd.corpus(folder)
-    if found is None:
+    found = None if folder == "--lists" else compare_xlrd.corpus(folder)
+    if folder != "--lists" and found is None:
         return MISSING
     problems = []
     counts = {"checked": 0, "not written": 0, "validations": 0}
     with tempfile.TemporaryDirectory() as scratch:
-        paths = [(path, label) for path, label, _ in found]
-        for path, label in compare_xlrd.leaving_known(paths, KNOWN):
-            check(rewrite, path, label, scratch, problems, counts)
+        if folder == "--lists":
+            check_lists(rewrite, scratch, problems, counts)
+        else:
+            paths = [(path, label) for path, label, _ in found]
+            for path, label in compare_xlrd.leaving_known(paths, KNOWN):
+                check(rewrite, path, label, scratch, problems, counts)
     print("%(checked)d written back and compared (%(validations)d with validations, each "
           "also without them to see the comparison fail), %(not written)d not written" % counts)
     for problem in problems:

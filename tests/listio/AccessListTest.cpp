@@ -8,6 +8,7 @@
 #include "listio/ClearedField.h"
 #include "listio/FieldChecks.h"
 #include "listio/ListFormat.h"
+#include "listio/ListPaths.h"
 #include "listio/StandInValues.h"
 #include "mdbengine/dao/DBEngine.h"
 #include "mdbengine/dao/Database.h"
@@ -15,10 +16,13 @@
 #include "mdbengine/dao/Recordset.h"
 #include "mdbengine/dao/UpdateFault.h"
 #include "mdbengine/tables/IndexCheck.h"
+#include "platform/fs/FileBytes.h"
 #include "xls/Workbook.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -835,4 +839,276 @@ TEST(AccessWriter, AFieldAnEnforcedRelationshipTiesIsRefusedByItsName) {
     for (const auto& [name, cells] : rowsByName(path))
         numbers.insert(cells.at(4));
     EXPECT_EQ(numbers.size(), 12u);
+}
+
+namespace {
+
+// The data pages of an Access file as its format lays them out: the page size, where a data
+// page counts its rows, where their offsets begin.
+struct JetPages {
+    explicit JetPages(const std::string& file)
+        : bytes(file), jet4(file.size() > 0x14 && file[0x14] != 0), pageSize(jet4 ? 4096 : 2048),
+          rowCountAt(jet4 ? 12 : 8), offsetsAt(jet4 ? 14 : 10) {}
+
+    uint32_t u32(size_t at) const {
+        uint32_t value = 0;
+        std::memcpy(&value, bytes.data() + at, 4);
+        return value;
+    }
+    uint16_t u16(size_t at) const {
+        return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) |
+                                     (static_cast<uint8_t>(bytes[at + 1]) << 8));
+    }
+    size_t pages() const { return bytes.size() / pageSize; }
+    bool dataPage(size_t page) const { return bytes[page * pageSize] == 0x01; }
+    // Long values (memos) live on data pages marked "LVAL".
+    bool longValuePage(size_t page) const {
+        return dataPage(page) && bytes.compare(page * pageSize + 4, 4, "LVAL") == 0;
+    }
+    size_t rowCount(size_t page) const { return u16(page * pageSize + rowCountAt); }
+    size_t slotAt(size_t page, size_t slot) const { return page * pageSize + offsetsAt + 2 * slot; }
+    // Where a row's bytes begin in the file.
+    size_t rowAt(size_t page, size_t slot) const {
+        return page * pageSize + (u16(slotAt(page, slot)) & 0x1FFF);
+    }
+    // The pages of the table one of whose rows holds `text` (as 8-bit text, or UCS-2).
+    std::vector<size_t> tablePages(const std::string& text) const {
+        std::string wide;
+        for (char c : text)
+            wide += {c, '\0'};
+        size_t at = bytes.find(text);
+        if (at == std::string::npos)
+            at = bytes.find(wide);
+        std::vector<size_t> found;
+        if (at == std::string::npos)
+            return found;
+        const uint32_t owner = u32(at / pageSize * pageSize + 4);
+        for (size_t page = 1; page < pages(); ++page)
+            if (dataPage(page) && !longValuePage(page) && u32(page * pageSize + 4) == owner)
+                found.push_back(page);
+        return found;
+    }
+
+    // The row at (page, slot) made an overflow pointer to the row `target`.
+    std::string pointing(size_t page, size_t slot, uint32_t target) const {
+        std::string changed = bytes;
+        uint16_t offset = static_cast<uint16_t>(u16(slotAt(page, slot)) | 0x4000);
+        changed[slotAt(page, slot)] = static_cast<char>(offset & 0xFF);
+        changed[slotAt(page, slot) + 1] = static_cast<char>(offset >> 8);
+        std::memcpy(changed.data() + rowAt(page, slot), &target, 4);
+        return changed;
+    }
+
+    std::string bytes;
+    bool jet4;
+    size_t pageSize, rowCountAt, offsetsAt;
+};
+
+uint32_t rowIdOf(size_t page, size_t slot) {
+    return static_cast<uint32_t>(page << 8 | slot);
+}
+
+// What mdbdump makes of the table: its exit status, and the rows it prints.
+struct Dump {
+    int status = -1;
+    std::vector<std::vector<std::string>> rows;
+};
+
+Dump mdbDump(const std::string& path, const std::string& table) {
+    std::string out = runCommand(std::string(QUILLAN_MDBDUMP) + " '" + path + "' '" + table +
+                                 "' 2>/dev/null; echo \"status $?\"");
+    Dump dump;
+    std::istringstream in(out);
+    bool heading = true;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("status ", 0) == 0)
+            dump.status = std::stoi(line.substr(7));
+        else if (!std::exchange(heading, false))
+            dump.rows.push_back(csvCells(line));
+    }
+    return dump;
+}
+
+// What the program made of a list: the path read ("" when refused), each record's ZIP and
+// "CITY ST" in the table's order, and what it said.
+struct ProgramReading {
+    std::string opened;
+    std::vector<std::pair<int32_t, std::string>> records;
+    std::vector<std::string> said;
+};
+
+ProgramReading programReading(ListFixture& f, const std::string& opened) {
+    ProgramReading reading{opened, {}, f.messageTexts()};
+    const WorkTables& t = f.reading.mailing.tables;
+    for (const Piece& piece : t.pieces)
+        reading.records.emplace_back(piece.zip, t.cities.text(piece.city));
+    return reading;
+}
+
+// Copies of a list damaged one way at a time. Where mdbdump refuses a copy, the program
+// refuses it too, naming the file and the table, and leaves it as it was; where mdbdump reads
+// it, the program reads the same records: each one's ZIP and "CITY ST" from those of
+// mdbdump's row, in the table's order.
+struct Campaign {
+    std::string path; // where each copy is put
+    std::string table;
+    size_t zipColumn;
+    std::vector<size_t> cityAndState; // none where the list has no city
+    std::function<ProgramReading(const std::string& path)> read;
+    int refused = 0, readAlike = 0;
+
+    void check(const std::string& label, const std::string& bytes) {
+        SCOPED_TRACE(label);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        const Dump dump = mdbDump(path, table);
+        ASSERT_TRUE(dump.status == 0 || dump.status == 1) << dump.status;
+        const ProgramReading program = read(path);
+        if (dump.status == 1) {
+            ++refused;
+            EXPECT_EQ(program.opened, "") << "read what mdbdump refuses";
+            EXPECT_TRUE(program.records.empty());
+            ASSERT_EQ(program.said.size(), 1u);
+            EXPECT_EQ(program.said[0].rfind("Quillan could not read " + fileNameOf(path) +
+                                                ". Its table \"" + table + "\" cannot be read: ",
+                                            0),
+                      0u)
+                << program.said[0];
+            EXPECT_NE(program.said[0].find("(Access error 3343)"), std::string::npos)
+                << program.said[0];
+            EXPECT_EQ(platform::readFileBytes(path).value(), bytes) << "left as it was";
+            return;
+        }
+        ++readAlike;
+        ASSERT_EQ(program.opened, path) << testing::PrintToString(program.said);
+        ASSERT_EQ(program.records.size(), dump.rows.size());
+        for (size_t i = 0; i < dump.rows.size(); ++i) {
+            const std::vector<std::string>& row = dump.rows[i];
+            ASSERT_GT(row.size(), zipColumn) << i;
+            EXPECT_EQ(program.records[i].first, std::stoi(row[zipColumn])) << i;
+            if (!cityAndState.empty()) {
+                EXPECT_EQ(program.records[i].second,
+                          row.at(cityAndState[0]) + " " + row.at(cityAndState[1]))
+                    << i;
+            }
+        }
+    }
+
+    // Rows made overflow pointers: to themselves, through a circle of two, to a row past the
+    // file's end, to a row of another table's page, and to another row of the table, which
+    // they then read as theirs.
+    void damageRows(const std::string& file, const std::string& text) {
+        JetPages jet(file);
+        std::vector<size_t> pages = jet.tablePages(text);
+        ASSERT_FALSE(pages.empty()) << "no page holds " << text;
+        const uint32_t pastTheEnd = rowIdOf(jet.pages() + 5, 0);
+        const uint32_t catalogue = rowIdOf(2, 0);
+        for (size_t page : pages) {
+            std::vector<size_t> live; // the slots of rows, not of deleted ones
+            for (size_t slot = 0; slot < jet.rowCount(page); ++slot)
+                if ((jet.u16(jet.slotAt(page, slot)) & 0x8000) == 0)
+                    live.push_back(slot);
+            for (size_t i = 0; i < live.size(); i += 6) {
+                const size_t slot = live[i], other = live[(i + 1) % live.size()];
+                const std::string at = " at row " + std::to_string(rowIdOf(page, slot));
+                check("itself" + at, jet.pointing(page, slot, rowIdOf(page, slot)));
+                check("past the end" + at, jet.pointing(page, slot, pastTheEnd));
+                check("another table" + at, jet.pointing(page, slot, catalogue));
+                check("another row" + at, jet.pointing(page, slot, rowIdOf(page, other)));
+                JetPages once(jet.pointing(page, slot, rowIdOf(page, other)));
+                check("a circle" + at, once.pointing(page, other, rowIdOf(page, slot)));
+            }
+        }
+    }
+
+    // The rows of a long value's pages point on to the next: made to point to themselves,
+    // past the file's end, or nowhere before the value's end.
+    void damageLongValues(const std::string& file) {
+        JetPages jet(file);
+        int chained = 0;
+        for (size_t page = 1; page < jet.pages(); ++page) {
+            if (!jet.longValuePage(page))
+                continue;
+            for (size_t slot = 0; slot < jet.rowCount(page); ++slot) {
+                const size_t at = jet.rowAt(page, slot);
+                if (jet.u32(at) == 0)
+                    continue; // the last row of a chain, or a value of one row
+                ++chained;
+                for (uint32_t next : {rowIdOf(page, slot), rowIdOf(jet.pages() + 5, 0), 0u}) {
+                    std::string changed = file;
+                    std::memcpy(changed.data() + at, &next, 4);
+                    check("long value row " + std::to_string(rowIdOf(page, slot)) +
+                              " pointing to " + std::to_string(next),
+                          changed);
+                }
+            }
+        }
+        EXPECT_GT(chained, 0) << "no long value runs over pages";
+    }
+};
+
+} // namespace
+
+// mdbdump, which reads through the engine as the program does, refuses a table with a row
+// that cannot be read; the program refuses it too, naming the file and the table, where it
+// once read such a row as an empty record. What mdbdump reads, the program reads the same.
+// Tables of both formats.
+TEST(AccessList, DamagedRowsAreRefusedAsMdbdumpRefusesThemAndTheRestReadAsItReads) {
+    REQUIRE_MDB_CORPUS();
+    ListFixture folder;
+    std::vector<std::string> records;
+    for (int i = 1; i <= 30; ++i)
+        records.push_back("Pers" + std::to_string(i) + "\t" + std::to_string(i) + " MAIN ST\tTOWN" +
+                          std::to_string(i) + "\tTX\t752" + (i < 10 ? "0" : "") +
+                          std::to_string(i) + "\tTOWN" + std::to_string(i));
+    for (bool jet3 : {false, true}) {
+        SCOPED_TRACE(jet3 ? "Jet 3" : "Jet 4");
+        const std::string made = folder.env.folder() + (jet3 ? "made3.mdb" : "made4.mdb");
+        if (jet3) {
+            std::ofstream(made + ".txt", std::ios::binary) << crlf(records);
+            runCommand(std::string(QUILLAN_MDBFILL) + " '" + made + ".txt' '" + made +
+                       "' --empty --jet3");
+        } else {
+            accessTable(made, records);
+        }
+        Campaign campaign{
+            folder.env.folder() + "list.mdb", "Table1", 4, {2, 3}, [](const std::string& path) {
+                ReadFixture f;
+                return programReading(
+                    f, openWithRoles(f, path, {{"zip", 4}, {"city", 2}, {"state", 3}}));
+            }};
+        const std::string file = platform::readFileBytes(made).value();
+        campaign.check("as made", file);
+        ASSERT_EQ(campaign.readAlike, 1) << "the table as made is read by both";
+        campaign.damageRows(file, "Pers1");
+        EXPECT_GE(campaign.refused, 16);
+        EXPECT_GE(campaign.readAlike, 5) << "a row pointing to another reads as that one";
+    }
+}
+
+// The same of memos whose chain of pages is damaged: mdbdump refuses the table, and so does
+// the program, although its list takes nothing from the memo.
+TEST(AccessList, DamagedMemoChainsAreRefusedAsMdbdumpRefusesThem) {
+    REQUIRE_MDB_CORPUS();
+    ListFixture folder;
+    // Memos of 9,000 characters, each over three pages.
+    const std::string memos =
+        corpusList(folder.env.folder(), "jackcess/test2V2000.mdb", "MSP_PROJECTS", 3,
+                   [](int r, mdbengine::Recordset& record) {
+                       namespace dao = mdbengine;
+                       record.setColumnValue(0, dao::Variant::longInteger(r));
+                       record.setColumnValue(1, dao::Variant::text("Pers" + std::to_string(r)));
+                       record.setColumnValue(
+                           2, dao::Variant::text(std::string(9000, static_cast<char>('a' + r))));
+                       record.setColumnValue(9, dao::Variant::text("7520" + std::to_string(r)));
+                   });
+    Campaign campaign{
+        folder.env.folder() + "projects.mdb", "MSP_PROJECTS", 9, {}, [](const std::string& path) {
+            ReadFixture f;
+            return programReading(f, openWithRoles(f, path, {{"zip", 9}}));
+        }};
+    const std::string file = platform::readFileBytes(memos).value();
+    campaign.check("as made", file);
+    ASSERT_EQ(campaign.readAlike, 1);
+    campaign.damageLongValues(file);
+    EXPECT_GE(campaign.refused, 12) << "each of two rows of three memos, three ways";
 }

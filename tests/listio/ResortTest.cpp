@@ -116,7 +116,9 @@ TEST(Resort, ExcelListWithAZipFieldOfItsOwnName) {
                             std::string("ANN LEE"), std::string("DALLAS"), std::string("TX"),
                             std::string(zip)});
         writeWorkbook(path, {{"List", rows}});
-        expectResortsLikeTheFirst(path, xlrdCells);
+        // Byte for byte: the shared strings count the cells that use them, however often a
+        // sort set their texts.
+        expectResortsLikeTheFirst(path, fileBytes);
     }
 }
 

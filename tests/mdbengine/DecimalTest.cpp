@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <limits>
+#include <random>
 
 using namespace daotest;
 using quillan::test::runCommand;
@@ -40,11 +43,11 @@ TEST(DecimalNumberTest, DigitsSurviveArithmeticUpTo38) {
     EXPECT_EQ(digitsOf(DecimalNumber::product(number("1" + std::string(20, '0')).negated(),
                                               number("1" + std::string(18, '0')))),
               "none");
-    EXPECT_EQ(digitsOf(DecimalNumber::sum(number("1"), number("0." + std::string(37, '1')))),
-              "1." + std::string(37, '1'));
+    EXPECT_EQ(digitsOf(DecimalNumber::sum(number("1"), number("0." + std::string(27, '1')))),
+              "1." + std::string(27, '1'));
     EXPECT_EQ(digitsOf(DecimalNumber::sum(number("10"), number("0." + std::string(37, '1')))),
-              "none")
-        << "39 digits";
+              "10." + std::string(28, '1'))
+        << "past 28 places";
 
     EXPECT_EQ(DecimalNumber::compare(number("123456789012345678"), number("123456789012345677")),
               1);
@@ -83,6 +86,102 @@ TEST(DecimalNumberTest, QuotientsKeepTheirDigitsTo28Places) {
     EXPECT_EQ(quotient(nines, "-0.5"), "none");
     EXPECT_EQ(quotient("2", "0.00"), "none");
     EXPECT_EQ(quotient("0", "-7"), "0");
+}
+
+// Where the magnitudes cannot hold a sum or product (a result past 38 digits, places the other
+// operand cannot take, more than 28 places) it is rounded as a quotient is, never dropped.
+TEST(DecimalNumberTest, SumsAndProductsPastTheDigitsAreRoundedOrRefused) {
+    auto number = [](const std::string& text) { return *DecimalNumber::parse(text); };
+    auto sum = [&](const std::string& a, const std::string& b) {
+        return digitsOf(DecimalNumber::sum(number(a), number(b)));
+    };
+    auto product = [&](const std::string& a, const std::string& b) {
+        return digitsOf(DecimalNumber::product(number(a), number(b)));
+    };
+    // 20 digits before the point leave 18 after it: ...5678|9012 rounds up.
+    EXPECT_EQ(sum("12345678901234567890", "0.1234567890123456789012345678"),
+              "12345678901234567890.123456789012345679");
+    EXPECT_EQ(sum("-12345678901234567890", "0.1234567890123456789012345678"),
+              "-12345678901234567889.876543210987654321");
+    EXPECT_EQ(sum("12345678901234567890", "-0.0000000000000000005"),
+              "12345678901234567890." + std::string(18, '0'))
+        << "a tie at the 19th place goes away from zero, up to the whole number";
+    EXPECT_EQ(sum("12345678901234567890", "-0.0000000000000000015"),
+              "12345678901234567889.999999999999999999");
+    const std::string nines(38, '9');
+    EXPECT_EQ(sum(nines, "0.4"), nines);
+    EXPECT_EQ(sum(nines, "0.5"), "none") << "rounds to a 39th digit";
+    EXPECT_EQ(sum("-" + nines, "-1"), "none");
+    EXPECT_EQ(sum(nines, "-" + nines), "0");
+
+    const std::string tiny = "0.00000000000001"; // 10^-14
+    EXPECT_EQ(product(tiny, "0.000000000000001"), "0." + std::string(28, '0'))
+        << "10^-29 at 28 places";
+    EXPECT_EQ(product("0.00000000000005", "-0.000000000000001"), "-0.0000000000000000000000000001");
+    EXPECT_EQ(product(tiny, "0.00000000000001"), "0.0000000000000000000000000001")
+        << "exactly 28 places";
+    EXPECT_EQ(product("123456789012345678", "0.123456789012345678901234"),
+              "15241578753238836.639231755554032028767");
+    EXPECT_EQ(product("1" + std::string(19, '0'), "1" + std::string(19, '0')), "none");
+    EXPECT_EQ(product(nines, "0.1"), "9999999999999999999999999999999999999.9");
+    EXPECT_EQ(product(nines, "0.05"), "5" + std::string(36, '0') + ".0")
+        << "4999...99.95 rounds up";
+}
+
+// Every result checked against Python's decimal module over numbers of every length, places
+// and sign, with the shapes where carries, borrows and ties happen: nines, a one and zeros,
+// a five and zeros.
+TEST(DecimalNumberTest, ArithmeticAgreesWithPythonDecimal) {
+    std::mt19937 random(70);
+    auto pick = [&](int low, int high) { return std::uniform_int_distribution(low, high)(random); };
+    auto numberText = [&]() {
+        int whole = pick(0, 38);
+        int placesMost = 38 - whole;
+        const int favoured[] = {0, 1, 4, 27, 28, 29, placesMost, pick(0, placesMost)};
+        int places = std::min(favoured[pick(0, 7)], placesMost);
+        int shape = pick(0, 5);
+        std::string digits;
+        for (int i = 0; i < whole + places; ++i)
+            digits += shape == 0   ? '9'
+                      : shape == 1 ? (i == 0 ? '1' : '0')
+                      : shape == 2 ? (i == 0 ? '5' : '0')
+                                   : static_cast<char>('0' + pick(0, 9));
+        if (digits.empty())
+            digits = "0";
+        std::string text = pick(0, 1) ? "-" : "";
+        text += whole == 0 ? "0" : digits.substr(0, static_cast<std::size_t>(whole));
+        if (places > 0)
+            text += "." + digits.substr(static_cast<std::size_t>(whole));
+        return *DecimalNumber::parse(text);
+    };
+    ScratchFolder scratch;
+    std::string pairs = scratch.path("pairs.txt");
+    std::vector<std::string> computed;
+    {
+        std::ofstream out(pairs);
+        for (int i = 0; i < 3000; ++i) {
+            DecimalNumber a = numberText();
+            DecimalNumber b = numberText();
+            out << a.text() << ' ' << b.text() << '\n';
+            computed.push_back(a.text() + ' ' + b.text() + " -> " +
+                               digitsOf(DecimalNumber::sum(a, b)) + ' ' +
+                               digitsOf(DecimalNumber::sum(a, b.negated())) + ' ' +
+                               digitsOf(DecimalNumber::product(a, b)) + ' ' +
+                               digitsOf(DecimalNumber::quotient(a, b)));
+        }
+    }
+    std::vector<std::string> expected =
+        lines(runCommand(std::string(QUILLAN_PYTHON) + " " + QUILLAN_MDB_TESTING_TOOLS +
+                         "/decimal_arithmetic.py < " + shellQuoted(pairs)));
+    ASSERT_EQ(expected.size(), computed.size()) << "the oracle answered every pair";
+    std::size_t refused = 0;
+    for (std::size_t i = 0; i < computed.size(); ++i) {
+        std::string operands = computed[i].substr(0, computed[i].find(" -> ") + 4);
+        EXPECT_EQ(computed[i], operands + expected[i]);
+        refused +=
+            static_cast<std::size_t>(std::count(expected[i].begin(), expected[i].end(), 'n'));
+    }
+    EXPECT_GT(refused, 100u) << "the pairs reach past 38 digits";
 }
 
 TEST(DecimalNumberTest, CurrencyAmountsConvertBothWays) {
@@ -173,6 +272,83 @@ TEST_F(DecimalSqlTest, QuotientsAndLongNumbersKeepTheirDigitsOrAreRefused) {
         sql(path, "SELECT col1 FROM test WHERE col2 = 123456789012345678." + std::string(30, '0')),
         "col1\n\"some data\"\n")
         << "zeros after the point are no digits lost";
+}
+
+// A sum or product past what the magnitudes hold is worked out by its digits, where a double
+// once rounded it: each row's figures by hand below; one whose whole part passes 38 digits is
+// refused with the file as it was.
+TEST_F(DecimalSqlTest, SumsAndProductsPastTheDigitsKeepThemOrAreRefused) {
+    std::string path = scratch.copy("jackcess/fixedNumericTestV2000.mdb");
+    ASSERT_EQ(sql(path, "UPDATE test SET col2 = 123456789012345678"), "1 rows affected\n");
+    // col3: 12345678901234567800 + 0.5000000000000000000000000001 keeps 18 places, .5; less
+    // col2 * 100 and plus col2 it is 123456789012345678.5, 679 in the field (a double: 680).
+    // col4: col2 * 0.123456789012345678901234 = 15241578753238836.639231755554032028766652,
+    // kept to 21 places; * 1000 - 15241578753238836000 is 639.23... (a double: 0).
+    // col5: -col2 * 10^-28 has 28 places, * 10^28 is -col2 again.
+    ASSERT_EQ(sql(path, "UPDATE test SET col3 = col2 * 100 + 0.5000000000000000000000000001 - "
+                        "col2 * 100 + col2, col4 = col2 * 0.123456789012345678901234 * 1000 - "
+                        "15241578753238836000, col5 = -col2 * 0.0000000000000000000000000001 * "
+                        "10000000000000000000000000000"),
+              "1 rows affected\n");
+    EXPECT_EQ(lines(mdbExport(path, "test"))[1],
+              "\"some data\",123456789012345678,123456789012345679,639,-123456789012345678,-1,1");
+    EXPECT_EQ(sql(path, "SELECT col1 FROM test WHERE col2 * 0.123456789012345678901234 = "
+                        "15241578753238836.639231755554032028767 AND 0.00000000000005 * "
+                        "0.000000000000001 = 0.0000000000000000000000000001 AND "
+                        "-0.000000000000000000000000000001 < 0"),
+              "col1\n\"some data\"\n")
+        << "a product rounds to 28 places; a negative number keeps all of its own";
+
+    std::string before = sha256(path);
+    const std::string nines(38, '9');
+    const std::string refused = "mdbsql: 3349 The value is out of the field's range. The ";
+    EXPECT_EQ(sql(path, "UPDATE test SET col6 = col2 * col2 * 10000"),
+              refused + "product has more than 38 digits before the point.\n");
+    EXPECT_EQ(sql(path, "UPDATE test SET col6 = " + nines + " + 0.5"),
+              refused + "sum has more than 38 digits before the point.\n");
+    EXPECT_EQ(sql(path, "UPDATE test SET col6 = -" + nines + " - 1"),
+              refused + "difference has more than 38 digits before the point.\n");
+    EXPECT_EQ(sha256(path), before);
+}
+
+// Currency with Currency stays exact past Currency's range, as a Decimal, which a Currency
+// field refuses; a product too large for any Decimal is refused.
+TEST_F(DecimalSqlTest, CurrencyPastItsRangeStaysExactOrIsRefused) {
+    std::string money = scratch.copy("jackcess/testV2000.mdb");
+    ASSERT_EQ(sql(money, "UPDATE Table1 SET H = 922337203685477.5807 WHERE A = 'a'"),
+              "1 rows affected\n");
+    EXPECT_EQ(sql(money, "SELECT A FROM Table1 WHERE H + H = 1844674407370955.1614 AND H * H = "
+                         "850705917302346158473969077842.32501249 AND -H - H < -1844674407370955"),
+              "A\n\"a\"\n");
+    std::string before = sha256(money);
+    EXPECT_EQ(sql(money, "UPDATE Table1 SET H = H * 2 WHERE A = 'a'"),
+              "mdbsql: 3349 The value is out of the field's range.\n");
+    EXPECT_EQ(sql(money, "UPDATE Table1 SET F = H * H * H WHERE A = 'a'"),
+              "mdbsql: 3349 The value is out of the field's range. The product has more than 38 "
+              "digits before the point.\n");
+    EXPECT_EQ(sha256(money), before);
+}
+
+// A Decimal given to a whole-number field is rounded by its digits, a tie to the even number
+// as a double's is, where a double would make 2.5000000000000000001 a tie and the tie 2.
+TEST_F(DecimalSqlTest, WholeNumberFieldsRoundDecimalsByTheirDigits) {
+    std::string path = scratch.copy("jackcess/testV2000.mdb");
+    const std::string one = "1 rows affected\n";
+    ASSERT_EQ(sql(path, "UPDATE Table1 SET C = 254.49999999999999999999, D = -2.5, E = "
+                        "2.5000000000000000001, F = 2.5000000000000000001 WHERE A = 'abcdefg'"),
+              one);
+    ASSERT_EQ(sql(path, "UPDATE Table1 SET C = 252.50000000000000000001, D = 32766.5, E = "
+                        "-2147483648.4999999999999999999 WHERE A = 'a'"),
+              one);
+    std::string before = sha256(path);
+    EXPECT_EQ(sql(path, "UPDATE Table1 SET D = 32767.5000000000000000000001 WHERE A = 'a'"),
+              "mdbsql: 3349 The value is out of the field's range.\n");
+    EXPECT_EQ(sha256(path), before);
+    EXPECT_EQ(lines(mdbExport(path, "Table1")),
+              (std::vector<std::string>{
+                  "A,B,C,D,E,F,G,H,I",
+                  "\"abcdefg\",\"hijklmnop\",254,-2,3,2.5,\"1974-09-21 00:00:00\",3.5000,1",
+                  "\"a\",\"b\",253,32766,-2147483648,0,\"1981-12-12 00:00:00\",0.0000,0"}));
 }
 
 // A Numeric(12,3) and a Currency column: ties at the field's places go away from zero,

@@ -334,7 +334,8 @@ TEST(ReaderTest, SheetSettings) {
         record(0x007D, word(1) + word(3) + word(3000) + word(15) + word(0x0101) + word(0)) +
         record(0x023E,
                word(0x0002) + word(0) + word(0) + dword(64) + word(60) + word(75) + dword(0)) +
-        record(0x00A0, word(3) + word(0)) + record(0x0041, word(0x1CE3) + word(0x0100)) +
+        record(0x00A0, word(3) + word(0)) +
+        record(0x0041, word(0x1CE3) + word(0x0100) + word(0) + word(0) + word(0)) +
         record(0x00E5, word(1) + word(0) + word(1) + word(0) + word(2)) +
         record(0x0200, dword(0) + dword(10) + word(0) + word(3) + word(0));
     Workbook book;
@@ -407,8 +408,8 @@ TEST(ReaderTest, WorkbookRecords) {
         fonts + record(0x0092, palette) +
         record(0x041E, word(164) + word(4) + std::string(1, '\0') + "0.0%") +
         record(0x0293, word(0x8000) + std::string("\x00\xFF", 2)) +
-        record(0x0293, word(0x0011) + std::string("\x01\x00", 2)) + record(0x0042, word(1252)) +
-        record(0x0022, word(1)) +
+        record(0x0293, word(0x0011) + word(1) + std::string(1, '\0') + "S") +
+        record(0x0042, word(1252)) + record(0x0022, word(1)) +
         record(0x003D, word(1) + word(2) + word(3) + word(4) + word(0x0038) + word(1) + word(0) +
                            word(1) + word(600)) +
         record(0x008C, word(1) + word(49)) +
@@ -832,7 +833,7 @@ TEST(ReaderTest, SettingRecordsOfAnotherSizeAndABofInsideASheetAreRefused) {
         {record(0x00D7, std::string(7, '\0')), true,
          "it is 7 bytes long where its layout has 4 bytes and entries of 2"},
         {record(0x020B, std::string(18, '\0')), false, "where its layout has 12 bytes and entries"},
-        {record(0x0031, ""), true, "it is 0 bytes long where its layout has at least 16"},
+        {record(0x0031, ""), true, "it is 0 bytes long where its content makes 16"},
     };
     for (const auto& [records, biff8, fault] : refused) {
         std::string text = message(records, biff8);
@@ -849,13 +850,17 @@ TEST(ReaderTest, SettingRecordsOfAnotherSizeAndABofInsideASheetAreRefused) {
     // and a chart inside the worksheet, are read with the cells around them.
     for (const std::string& records :
          {record(0x007D, std::string(11, '\0')), record(0x023E, std::string(10, '\0')),
-          record(0x00D7, std::string(8, '\0')), record(0x020B, std::string(20, '\0')),
+          record(0x0208, std::string(16, '\0')) + record(0x00D7, dword(20) + word(0)),
           record(0x003D, std::string(10, '\0')), record(0x0200, std::string(16, '\0')),
           bof8(0x0020) + record(0x000A, "")}) {
         Workbook book;
         readBook(book, oneSheet(before + records + after));
         EXPECT_EQ(book.sheets().item(0).getAsString(0, 1), "2");
     }
+    // An INDEX of a row block more, where it stands: right after the sheet's BOF.
+    Workbook indexed;
+    readBook(indexed, oneSheet(record(0x020B, std::string(20, '\0')) + before + after));
+    EXPECT_EQ(indexed.sheets().item(0).getAsString(0, 1), "2");
 
     // A sheet's BOF cut short would have its sheet's first records read out of its own bytes.
     std::string shortBof = oneSheet(before + after);
@@ -866,6 +871,14 @@ TEST(ReaderTest, SettingRecordsOfAnotherSizeAndABofInsideASheetAreRefused) {
     std::string text = errorOf([&] { readBook(book, shortBof); });
     EXPECT_NE(text.find("record 0x0809 at byte " + std::to_string(bofAt) +
                         " is damaged: it is 0 bytes long where its layout has 16"),
+              std::string::npos)
+        << text;
+    // The first BOF too, whose version its length must fit.
+    std::string shortFirst = oneSheet(before + after);
+    shortFirst.replace(0, bof8(0x0005).size(), record(0x0809, bof8(0x0005).substr(4, 6)));
+    text = errorOf([&] { readBook(book, shortFirst); });
+    EXPECT_NE(text.find("record 0x0809 at byte 0 is damaged: it is 6 bytes long where its layout "
+                        "has 16"),
               std::string::npos)
         << text;
 }
@@ -934,12 +947,13 @@ TEST(ReaderTest, RecordsAfterAnEofOtherThanTheNextBofOrPaddingAreRefused) {
                      "it follows the EOF record of sheet 1" + secondBelongs +
                          std::to_string(boundSheetOffset(s, 1))});
     const std::string codePage = record(0x0042, word(1252));
+    // An EOF among the globals ends them before their BOUNDSHEET records: they name no sheet.
     s = book(true, eof + codePage, first, rest);
-    cases.push_back({"EOF among the globals", s, true, s.find(codePage),
-                     "it follows the EOF record of the workbook globals" + noneAfter});
+    cases.push_back({"EOF among the globals", s, true, s.find(eof + codePage),
+                     "it ends the workbook globals, which name no sheet"});
     s = book(true, eof, first, rest);
-    cases.push_back({"EOF before the BOUNDSHEET records", s, true, s.find(eof) + 4,
-                     "it follows the EOF record of the workbook globals" + noneAfter});
+    cases.push_back({"EOF before the BOUNDSHEET records", s, true, s.find(eof),
+                     "it ends the workbook globals, which name no sheet"});
     // A BOUNDSHEET offset two bytes into the BOF it should name.
     const std::string twoSheets = book(true, "", first, rest);
     const uint32_t second = boundSheetOffset(twoSheets, 1);
@@ -1023,4 +1037,251 @@ TEST(ReaderTest, OverlappingSharedFormulasFollowTheirOwnRange) {
     Sheet& second = overlap.sheets().item(1);
     for (int row = 4; row <= 13; ++row)
         EXPECT_EQ(second.getAsString(0, row), "2+2") << row;
+}
+
+namespace {
+
+// A sheet's records between two numbers read in Excel 97 or Excel 5; the refusal, or "no
+// error" and the number after them.
+std::string readBetween(const std::string& records, bool biff8, const std::string& globals = "",
+                        std::string* second = nullptr) {
+    std::string sheet = numberRecord(0, 0, 1) + records + numberRecord(1, 0, 2);
+    Workbook book;
+    std::string text = errorOf([&] {
+        book.readBytes(biff8 ? compoundFile(biff8Sheets(globals, {{"S", sheet}}))
+                             : compoundFile(biff5Sheets(globals, {{"S", sheet}}), "Book"));
+    });
+    if (second && text == "no error")
+        *second = book.sheets().item(0).getAsString(0, 1);
+    return text;
+}
+
+// The tokens of a formula and their data as a FORMULA of either version reads them.
+std::string formulaOf(const std::string& tokens, const std::string& data) {
+    return record(0x0006, cellHead(0, 1) + doubleBytes(0) + word(0) + dword(0) +
+                              word(static_cast<uint16_t>(tokens.size())) + tokens + data);
+}
+
+// An array constant {1, "ab"}: its token, and its data in Excel 97 and in Excel 5.
+const std::string ArrayToken = std::string("\x60", 1) + std::string(7, '\0');
+std::string arrayData(bool biff8) {
+    std::string text = biff8 ? word(2) + std::string(1, '\0') + "ab" : std::string("\x02") + "ab";
+    return std::string("\x01", 1) + word(0) + std::string("\x01", 1) + doubleBytes(1) +
+           std::string("\x02", 1) + text;
+}
+
+} // namespace
+
+// A FORMULA, SHRFMLA or ARRAY is its fixed part, its tokens and the data its tokens carry
+// (array constants, cached areas): one longer would take the records after it for its data.
+TEST(ReaderTest, FormulasLongerThanTheirTokensAndTheirDataAreRefused) {
+    const std::string memArea = std::string("\x26", 1) + std::string(4, '\0') + word(3) + IntFive;
+    for (bool biff8 : {true, false}) {
+        SCOPED_TRACE(biff8 ? "Excel 97" : "Excel 5");
+        const std::string areas = word(1) + std::string(biff8 ? 8 : 6, '\0');
+        const std::string swallowed = numberRecord(0, 2, 3);
+        for (const auto& [tokens, data] : std::vector<std::pair<std::string, std::string>>{
+                 {IntFive, ""}, {ArrayToken, arrayData(biff8)}, {memArea, areas}}) {
+            std::string second;
+            EXPECT_EQ(readBetween(formulaOf(tokens, data), biff8, "", &second), "no error");
+            EXPECT_EQ(second, "2");
+            for (const std::string& extra : {std::string(1, '\0'), swallowed}) {
+                std::string text = readBetween(formulaOf(tokens, data + extra), biff8);
+                size_t made = 22 + tokens.size() + data.size();
+                EXPECT_NE(text.find("record 0x0006 at byte "), std::string::npos) << text;
+                EXPECT_NE(text.find(" is damaged: it is " + std::to_string(made + extra.size()) +
+                                    " bytes long where its tokens and the data they carry make " +
+                                    std::to_string(made)),
+                          std::string::npos)
+                    << text;
+            }
+        }
+        // The records behind a formula are held to the same: a SHRFMLA and an ARRAY.
+        const std::string exp = std::string("\x01", 1) + word(0) + word(1);
+        const std::string shared = record(0x04BC, word(0) + word(0) + std::string("\x01\x01", 2) +
+                                                      word(0) + word(3) + IntFive + "x");
+        const std::string array = record(0x0221, word(0) + word(0) + std::string("\x01\x01", 2) +
+                                                     word(0) + dword(0) + word(3) + IntFive + "x");
+        EXPECT_NE(readBetween(formulaRecord(0, 1, doubleBytes(5), exp, 0x0008) + shared, biff8)
+                      .find("record 0x04BC at byte "),
+                  std::string::npos);
+        EXPECT_NE(readBetween(formulaRecord(0, 1, doubleBytes(5), exp) + array, biff8)
+                      .find("record 0x0221 at byte "),
+                  std::string::npos);
+    }
+    Workbook book;
+    readBook(book, oneSheet(formulaOf(ArrayToken, arrayData(true))));
+    book.showFormulas = true;
+    EXPECT_EQ(book.sheets().item(0).getAsString(1, 0), "{1,\"ab\"}");
+}
+
+// Records whose content tells their length: a font's name, a label's text, a palette's
+// colours, the sheets an EXTERNSHEET names. Given a longer length (two bytes more, or the
+// next record), the records after them are not read as records: the number formats after a
+// font, the cells after a label. Such a record is refused; the lengths writers give them read.
+// Where a record of no known length took a sheet's BOF, its cells come among the globals.
+TEST(ReaderTest, RecordsLongerThanTheirContentAreRefused) {
+    auto font = [](bool biff8, const std::string& tail) {
+        std::string head = word(200) + word(0) + word(8) + word(400) + word(0) +
+                           std::string(4, '\0') + std::string(1, '\5');
+        return record(0x0031, head + (biff8 ? std::string(1, '\0') : "") + "Arial" + tail);
+    };
+    const std::string format = record(0x041E, word(164) + word(4) + std::string(1, '\0') + "0.0%");
+    const std::string format5 = record(0x041E, word(164) + std::string("\x04") + "0.0%");
+    struct Case {
+        std::string records;
+        bool biff8;
+        std::string globals;
+        std::string fault; // empty: it reads
+    };
+    const std::string longer = "long, longer than the ";
+    const std::vector<Case> cases = {
+        {"", true, font(true, "") + format, ""},
+        {"", false, font(false, "") + format5, ""},
+        {"", true, font(true, std::string(2, '\0')) + format,
+         "it is 23 bytes long where its content makes 21"},
+        {"", false, font(false, format5), "where its content makes 20"},
+        {"", false, record(0x0017, std::string("\x05\x03") + "Other"), ""},
+        {"", false, record(0x0017, std::string("\x06\x03") + "Other"), ""},
+        {"", false, record(0x0017, std::string("\x05\x03") + std::string("Other\0\0", 7)),
+         "its content makes 6"},
+        {"", true, record(0x0017, word(1) + std::string(6, '\0') + word(0)),
+         "it is 10 bytes long where its content makes 8"},
+        {"", true, record(0x0092, word(1) + dword(0) + dword(0)), "where its content makes 6"},
+        {"", true, record(0x005C, std::string(112, ' ')), ""},
+        {"", true, record(0x005C, std::string(114, ' ')), "where its content makes 112"},
+        {"", true, record(0x0293, word(0x8000) + std::string("\x00\xFF\x00\x00", 4)), "makes 4"},
+        {labelRecord(0, 1, "ab"), true, "", ""},
+        {record(0x0204,
+                cellHead(0, 1) + word(2) + std::string(1, '\0') + "ab" + std::string(1, '\0')),
+         true, "", ""},
+        {record(0x0204,
+                cellHead(0, 1) + word(2) + std::string(1, '\0') + "ab" + numberRecord(0, 2, 3)),
+         true, "", longer + "12"},
+        {record(0x0204, cellHead(0, 1) + word(2) + "ab"), false, "", ""},
+        {record(0x0204, cellHead(0, 1) + word(2) + "ab" + numberRecord(0, 2, 3)), false, "",
+         longer + "10"},
+        // Two characters of a double-byte code page, each of two bytes.
+        {record(0x0204, cellHead(0, 1) + word(2) + "\x82\xA0\x82\xA2"), false, "", ""},
+        {record(0x0014, word(2) + std::string(1, '\0') + "hd"), true, "", ""},
+        {record(0x0014, word(0)), true, "", ""},
+        {record(0x0014, word(2) + std::string(1, '\0') + "hd" + "\x0A"), true, "", "makes 5"},
+        {record(0x001B, word(1) + word(10) + word(0) + word(255) + word(0)), true, "", "makes 8"},
+        {record(0x00E5, word(1) + std::string(9, '\0')), true, "", "makes 10"},
+        {record(0x0041, std::string(12, '\0')), true, "", "makes 10"},
+        {record(0x001D, std::string(7, '\0') + word(1) + std::string(6, '\0')), true, "", ""},
+        {record(0x001D, std::string(7, '\0') + word(1) + std::string(6 + 14, '\0')), true, "",
+         "makes 15"},
+        {"", true, record(0x01C0, word(0)), "makes 0"},
+        // Sheet ids for the one sheet and two more, as one writer gives them, but not five.
+        {"", true, record(0x013D, word(1) + word(2) + word(3)), ""},
+        {"", true, record(0x013D, word(1) + word(2) + word(3) + word(4) + word(5)),
+         "it gives 5 sheet ids where the BOUNDSHEET records name 1"},
+        {record(0x01B6, std::string(18, '\0')), true, "", ""},
+        {record(0x01B6, std::string(20, '\0')), true, "", "makes 18"},
+        {record(0x004D, word(0) + std::string(68, '\0') + word(220) + word(0) +
+                            std::string(224 - 74, '\0')),
+         true, "", "longer than the 222 bytes"},
+        {record(0x0000, std::string(10, '\0')), true, "", ""},
+        {record(0x0000, std::string(13, '\0') + numberRecord(0, 2, 3)), true, "", "has 0"},
+        {"", true, record(0x088B, word(0x088B) + std::string(14, '\0')), ""},
+        {"", true, record(0x088B, word(0x088B) + std::string(16, '\0')), "makes 16"},
+        // A cell among the globals: a record before it took the sheet's BOF for its own.
+        {"", true, numberRecord(0, 0, 5), "it is a cell record among the workbook globals"},
+        // A later version's style extension: its name and its properties, each counting its
+        // own bytes.
+        {"", true,
+         record(0x0892, word(0x0892) + std::string(14, '\0') + word(1) + "a" +
+                            std::string(1, '\0') + word(0) + word(1) + word(0) + word(8) +
+                            dword(0)),
+         ""},
+        {"", true,
+         record(0x0892, word(0x0892) + std::string(14, '\0') + word(1) + "a" +
+                            std::string(1, '\0') + word(0) + word(1) + word(0) + word(8) +
+                            dword(0) + word(0)),
+         "makes 32"},
+    };
+    for (const Case& c : cases) {
+        std::string second;
+        std::string text = readBetween(c.records, c.biff8, c.globals, &second);
+        if (c.fault.empty()) {
+            EXPECT_EQ(text, "no error") << c.records.size();
+            EXPECT_EQ(second, "2");
+            continue;
+        }
+        EXPECT_NE(text.find(" is damaged: "), std::string::npos) << text;
+        EXPECT_NE(text.find(c.fault), std::string::npos) << text;
+    }
+}
+
+// A DBCELL ends a row block and points back to its first ROW record; dropped when written, it
+// must be one. A text cell whose id byte became DBCELL's (its row and column then read as the
+// pointer) is refused, in a block with ROW records and in one of cells without any; a
+// writer's DBCELL after an empty block may point anywhere.
+TEST(ReaderTest, ADbCellPointsBackToItsRowBlockOrIsACellThatWasDamaged) {
+    const std::string row = record(0x0208, word(0) + word(0) + word(2) + word(255) + dword(0) +
+                                               word(0x0100) + word(15));
+    const std::string cell = record(0x00FD, cellHead(0, 1) + dword(0));
+    std::string asDbCell = cell;
+    asDbCell[0] = '\xD7';
+    const std::string dbCell =
+        record(0x00D7, dword(static_cast<uint32_t>(row.size() + cell.size())) + word(20));
+    const std::string sst =
+        record(0x00FC, dword(1) + dword(1) + word(1) + std::string(1, '\0') + "x");
+    auto read = [&](const std::string& cells) {
+        Workbook book;
+        return errorOf([&] { readBook(book, oneSheet(cells, sst)); });
+    };
+    EXPECT_EQ(read(row + cell + dbCell), "no error");
+    EXPECT_EQ(read(record(0x00D7, dword(12345) + word(0)) + row + cell + dbCell), "no error");
+    std::string inBlock = read(row + asDbCell + dbCell);
+    EXPECT_NE(inBlock.find("record 0x00D7 at byte "), std::string::npos) << inBlock;
+    EXPECT_NE(inBlock.find("it points back 65536 bytes, where its row block begins"),
+              std::string::npos)
+        << inBlock;
+    // Offsets for a row block's 32 rows, or for each of its cells, but not beyond.
+    const std::string offsets = record(
+        0x00D7, dword(static_cast<uint32_t>(row.size() + cell.size())) + std::string(64, '\0'));
+    EXPECT_EQ(read(row + cell + offsets), "no error");
+    std::string swallowed =
+        read(row + cell +
+             record(0x00D7, dword(static_cast<uint32_t>(row.size() + cell.size())) + word(20) +
+                                std::string(64, '\0')));
+    EXPECT_NE(swallowed.find("it has 33 row offsets, more than its row block of 2 records"),
+              std::string::npos)
+        << swallowed;
+    std::string withoutRows = read(cell + asDbCell);
+    EXPECT_NE(withoutRows.find("it ends a row block of cells without ROW records"),
+              std::string::npos)
+        << withoutRows;
+}
+
+// A write makes a formula's STRING, SHRFMLA and ARRAY records anew behind it, and a sheet's
+// INDEX after its BOF, dropping those read: a cell whose id byte became one of theirs would
+// go with them. Such a record is refused by its length, or, where the cell's length fits
+// (a blank of row 3 reads as a STRING of three characters), by where it stands.
+TEST(ReaderTest, RecordsAWriteMakesAnewStandWhereWritersPutThemOrAreRefused) {
+    auto changed = [](std::string cell, uint8_t low) {
+        cell[0] = static_cast<char>(low);
+        return cell;
+    };
+    const std::string mulRk =
+        record(0x00BD, word(0) + word(1) + word(0) + dword(2) + word(0) + dword(6) + word(2));
+    const std::string blank = record(0x0201, cellHead(3, 0));
+    for (const std::string& damaged :
+         {changed(labelRecord(0, 1, "ab"), 0x07), changed(numberRecord(0, 1, 3), 0x0B),
+          changed(mulRk, 0xBC), changed(blank, 0x07)}) {
+        std::string text = readBetween(damaged, true);
+        char named[32];
+        std::snprintf(named, sizeof named, "record 0x%02X%02X at byte ",
+                      static_cast<uint8_t>(damaged[1]), static_cast<uint8_t>(damaged[0]));
+        EXPECT_NE(text.find(named), std::string::npos) << text;
+    }
+    EXPECT_NE(readBetween(changed(blank, 0x07), true).find("it stands where no writer puts it"),
+              std::string::npos);
+    std::string second;
+    EXPECT_EQ(readBetween(formulaRecord(0, 1, specialResult(0), IntFive) + stringRecord("x"), true,
+                          "", &second),
+              "no error");
+    EXPECT_EQ(second, "2");
 }

@@ -17,7 +17,7 @@ std::string written(const SharedStringTable& table, int maxRecordSize = 8224) {
     XlsStream stream;
     stream.openWriteToMemory(out, ExcelVersion::Excel40);
     const_cast<SharedStringTable&>(table).setMaxRecordSize(maxRecordSize);
-    table.write(stream);
+    table.write(stream, table.totalUseCount());
     stream.close();
     return out;
 }
@@ -77,7 +77,7 @@ TEST(SharedStringTableTest, TenThousandStringsSplitWithinTheRecordSizeAndReadBac
     SharedStringTable back;
     readInto(back, bytes);
     ASSERT_EQ(back.count(), 10000u);
-    EXPECT_EQ(back.totalUseCount(), 10000);
+    EXPECT_EQ(back.totalUseCount(), 10000u);
     for (int i = 0; i < 10000; ++i)
         ASSERT_EQ(back.getString(i), text10(i));
 }
@@ -201,7 +201,7 @@ TEST(SharedStringTableTest, EqualTextsShareTheFirstEntryAsALinearScanFinds) {
     SharedStringTable table;
     EXPECT_EQ(table.addString("abc"), table.addString("abc"));
     EXPECT_EQ(table.useCount(0), 2);
-    EXPECT_EQ(table.totalUseCount(), 2);
+    EXPECT_EQ(table.totalUseCount(), 2u);
     EXPECT_NE(table.addWideString(u"ab"), table.addWideString(u"ac"));
     EXPECT_NE(table.addString("ab"), table.addWideString(u"ab")) << "8-bit and 16-bit texts differ";
 
@@ -309,4 +309,24 @@ TEST(SharedStringTableTest, MalformedTablesOfTheCorpusReadOrFailCleanly) {
                 table.getString(static_cast<int32_t>(i));
         }
     }
+}
+
+// A file's header may count up to 2^32 - 1 uses; adding texts past 2^31 must not overflow a
+// signed count. What a write puts in the header is the count it is given: the cells that use
+// the strings.
+TEST(SharedStringTableTest, TheHeaderCountsWhatItIsGivenAndALargeCountReadDoesNotOverflow) {
+    SharedStringTable table;
+    readInto(table, sstRecords({dword(0x7FFFFFFF) + dword(1) + word(1) + std::string("\0q", 2)}));
+    EXPECT_EQ(table.totalUseCount(), 0x7FFFFFFFu);
+    table.addString("r");
+    table.addString("q");
+    EXPECT_EQ(table.totalUseCount(), 0x80000001u);
+    std::string out;
+    XlsStream stream;
+    stream.openWriteToMemory(out, ExcelVersion::Excel40);
+    table.write(stream, 3);
+    stream.close();
+    std::vector<RawRecord> records = recordsOf(out);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].body.substr(0, 8), dword(3) + dword(2));
 }

@@ -307,10 +307,11 @@ TEST(WriteBackTest, RecordsTheLibraryDoesNotModelStayInTheirPlaces) {
     const std::string formula =
         test::record(id::Formula, word(1) + word(1) + word(0) + std::string(8, '\0') + word(0) +
                                       dword(0) + word(5) + std::string("\x02\x01\0\x01\0", 5));
-    const std::string view = test::record(0x01AA, std::string(12, '\x22')) +
-                             test::record(id::Selection, std::string(15, '\0')) +
-                             test::record(id::Header, word(4) + std::string(1, '\0') + "view") +
-                             test::record(0x01AB, word(1));
+    const std::string view =
+        test::record(0x01AA, std::string(12, '\x22')) +
+        test::record(id::Selection, std::string(7, '\0') + word(1) + std::string(6, '\0')) +
+        test::record(id::Header, word(4) + std::string(1, '\0') + "view") +
+        test::record(0x01AB, word(1));
     const std::string after = test::record(0x009D, word(2)) +
                               test::record(0x01B0, std::string(12, '\x33')) +
                               test::record(0x01B1, std::string(6, '\x44')) +
@@ -346,7 +347,7 @@ TEST(WriteBackTest, RecordsTheLibraryDoesNotModelStayInTheirPlaces) {
 // substream and do not join the workbook's.
 TEST(WriteBackTest, ExternalSheetRecordsOfABiffFiveSheetStayInIt) {
     const std::string count = test::record(id::ExternCount, word(1));
-    const std::string ownSheet = test::record(id::ExternSheet, std::string("\x02\x03", 2));
+    const std::string ownSheet = test::record(id::ExternSheet, std::string("\x01\x04", 2));
     const std::string externSheet = test::record(id::ExternSheet, std::string("\x06\x03Other", 7));
     const std::string externName = test::record(
         id::ExternName, word(0) + dword(0) + std::string(1, '\x04') + "col1" + word(0));
@@ -355,7 +356,7 @@ TEST(WriteBackTest, ExternalSheetRecordsOfABiffFiveSheetStayInIt) {
         "Book");
     std::vector<std::vector<RawRecord>> written = substreamsOf(writtenBack(file));
     ASSERT_EQ(written.size(), 3u);
-    EXPECT_EQ(bodiesOf(written[0], id::ExternSheet), std::vector<std::string>{"\x02\x03"});
+    EXPECT_EQ(bodiesOf(written[0], id::ExternSheet), std::vector<std::string>{"\x01\x04"});
     EXPECT_EQ(bodiesOf(written[1], id::ExternSheet),
               std::vector<std::string>{std::string("\x06\x03Other", 7)});
     EXPECT_EQ(bodiesOf(written[1], id::ExternName).size(), 1u);
@@ -481,6 +482,50 @@ TEST(WriteBackTest, BiffFiveRichTextKeepsItsRuns) {
         labels.pop_back(); // the cell the write-back set
         EXPECT_EQ(labels, bodiesOf(before, id::Label)) << name;
     }
+}
+
+// Excel 97 text cells of another writer come with their runs in RSTRING records, narrow or
+// wide: the runs go into the shared strings with their text, and go back with it. The SST's
+// header counts the cells that use its strings, however often the sort sets their texts.
+TEST(WriteBackTest, Excel97RichTextsKeepTheirRunsAndTheStringsCountTheirCells) {
+    const std::string runs = word(0) + word(5) + word(4) + word(0);
+    auto rich = [&](uint16_t row, const std::string& chars, bool wide) {
+        uint16_t count = static_cast<uint16_t>(wide ? chars.size() / 2 : chars.size());
+        return test::record(id::RString, word(row) + word(0) + word(0) + word(count) +
+                                             std::string(1, wide ? '\1' : '\0') + chars + word(2) +
+                                             runs);
+    };
+    const std::string file = compoundFile(biff8Sheets(
+        "", {{"S", rich(1, "Bold text", false) + rich(2, utf16Bytes(u"Gr\u00FC\u00DFe"), true) +
+                       label8(3, 0, "plain")}}));
+    Workbook book;
+    book.readBytes(file);
+    Sheet& sheet = book.sheets().item(0);
+    auto sstCount = [](const std::string& written) {
+        std::vector<RawRecord> records = recordsOf(workbookStream(written));
+        uint32_t total = 0;
+        std::memcpy(&total, bodiesOf(records, 0x00FC).at(0).data(), 4);
+        EXPECT_EQ(total, bodiesOf(records, 0x00FD).size()) << "the cells that use a string";
+        return total;
+    };
+    std::vector<uint32_t> counts;
+    for (int sort = 0; sort < 5; ++sort) {
+        for (uint16_t row = 0; row < 4; ++row)
+            sheet.setAsString(5, row, "0000" + std::to_string(row + 1));
+        std::string out;
+        book.writeToStream(out);
+        counts.push_back(sstCount(out));
+        Workbook back;
+        back.readBytes(out);
+        for (int row : {1, 2}) {
+            const Cell* cell = back.sheets().item(0).getCell(0, row);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(back.sheets().strings().runs(static_cast<size_t>(cell->sstIndex())), runs);
+        }
+        EXPECT_EQ(back.sheets().item(0).getAsString(0, 2), "Gr\xFC\xDF"
+                                                           "e");
+    }
+    EXPECT_EQ(counts, std::vector<uint32_t>(5, 7u));
 }
 
 namespace {
@@ -661,13 +706,13 @@ TEST(WriteBackTest, NumbersAndBlanksGoBackInTheRecordsTheyCameIn) {
 }
 
 // An Excel 5 text record whose layout a write would not give again (a count of characters
-// in a double-byte code page, bytes left after the runs) goes back as it was read while its
-// cell is the one read, with the cell's format as it is now; a text set anew is written anew.
+// in a double-byte code page, with or without runs) goes back as it was read while its cell
+// is the one read, with the cell's format as it is now; a text set anew is written anew.
 TEST(WriteBackTest, TextRecordsLongerThanTheirTextGoBackAsTheyWere) {
     const std::string kana = "\x82\xA0\x82\xA2"; // two characters in code page 932
     const std::string counted = word(0) + word(0) + word(15) + word(2) + kana;
-    const std::string trailing = word(1) + word(0) + word(15) + word(4) + "Bold" +
-                                 std::string("\x01\x00\x05", 3) + std::string("\x00\x00", 2);
+    const std::string trailing =
+        word(1) + word(0) + word(15) + word(2) + kana + std::string("\x01\x00\x05", 3);
     const std::string plain = word(2) + word(0) + word(15) + word(5) + "plain";
     std::string file = compoundFile(
         biff5Sheets(test::record(id::CodePage, word(932)),

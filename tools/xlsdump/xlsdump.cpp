@@ -39,10 +39,10 @@
 namespace {
 
 // JSON text for standard output, written out in large pieces as it grows. Every piece is
-// put straight into the buffer: a text of the most characters a cell holds fits at once.
+// put straight into the buffer, which grows for a text longer than it holds.
 class JsonOut {
 public:
-    JsonOut() : buffer_(new char[Size]) {}
+    JsonOut() : buffer_(new char[Size]), capacity_(Size) {}
     ~JsonOut() { flush(); }
 
     void raw(std::string_view text) {
@@ -149,14 +149,16 @@ public:
     }
 
 private:
-    static constexpr size_t Size = 1 << 18; // the longest text a cell holds, six bytes a character
+    static constexpr size_t Size = 1 << 18;
 
     // Room for n more bytes at the end of the buffer.
     char* room(size_t n) {
-        if (used_ + n > Size)
+        if (used_ + n > capacity_)
             flush();
-        if (n > Size)
-            throw std::length_error("a text too long for the output buffer");
+        if (n > capacity_) {
+            buffer_.reset(new char[n]);
+            capacity_ = n;
+        }
         return buffer_.get() + used_;
     }
 
@@ -192,6 +194,7 @@ private:
     }
 
     std::unique_ptr<char[]> buffer_;
+    size_t capacity_;
     size_t used_ = 0;
     bool failed_ = false;
     int error_ = 0;
