@@ -74,6 +74,8 @@ int writeFileNamingCopy(const std::string& path, const std::string& copyPath, mo
 // so that a user whose state folder cannot be written still marks the file.
 int writeNotice(int fd, const std::string& copyPath) {
     const std::string folder = noticeFolder();
+    std::error_code ec;
+    fs::create_directories(fs::path(folder).parent_path(), ec);
     if (mkdir(folder.c_str(), 01777) == 0)
         chmod(folder.c_str(), 01777);
     const std::string notice = noticePath(fd);
