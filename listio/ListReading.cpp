@@ -14,6 +14,7 @@
 #include "platform/Interruption.h"
 #include "platform/fs/InterruptedWrite.h"
 #include "platform/fs/RegularFile.h"
+#include "platform/system/UserName.h"
 
 #include <algorithm>
 
@@ -139,7 +140,13 @@ void tellCopyLeftAlone(Notices& notices, const platform::InterruptedWrite::LeftC
                       "copy holds " +
                       left.fileName +
                       " as it was before that sort: if that is the version you want, put the "
-                      "copy in place of it; otherwise you may delete the copy."});
+                      "copy in place of it."});
+}
+
+// A copy put back that this user may not remove (a folder they may not write).
+std::string copyNoLongerNeeded() {
+    return ". The copy is no longer needed, but Quillan may not remove it (you may not change "
+           "the folder): you may delete it.";
 }
 
 void tellPutBack(Notices& notices, const std::string& path,
@@ -154,15 +161,53 @@ void tellPutBack(Notices& notices, const std::string& path,
                 (found.namesElsewhere > 0 ? " and under its " + elsewhere : "");
     std::string text = stoppedWhileWriting(found.fileName, found.keptCopy) +
                        "It has put the list back from that copy " + where +
-                       ": the list is as it was before that sort, and the copy is gone.";
+                       ": the list is as it was before that sort" +
+                       (found.copyStays ? copyNoLongerNeeded() : ", and the copy is gone.");
     // The name read is not one put back: the name written, saved since, or another list
-    // whose long name begins like that one's, so that their copies' names meet.
-    if (std::find(found.names.begin(), found.names.end(), path) == found.names.end())
-        text += " " + fileNameOf(path) +
-                (fileNameOf(path) == found.fileName ? " is another file now" : " is another list") +
+    // whose long name begins like that one's, so that their copies' names meet. A symbolic
+    // link is the list it leads to.
+    const std::string read = platform::followLinks(path);
+    if (std::find(found.names.begin(), found.names.end(), read) == found.names.end())
+        text += " " + fileNameOf(read) +
+                (fileNameOf(read) == found.fileName ? " is another file now" : " is another list") +
                 ", and is read as it is.";
     notices.tell(
         {BeepKind::Asterisk, MessageKind::Information, MessageButtons::Ok, std::move(text)});
+}
+
+// Why a copy of the list read cannot be used here, and what to do: the list may be half
+// written, and is not sorted while the copy stands.
+std::string unusableCopyText(const std::string& path, const platform::InterruptedWrite& found) {
+    using Unusable = platform::InterruptedWrite::Unusable;
+    const std::string list = fileNameOf(path);
+    const std::string owner = platform::userNameOf(found.unusableOwner);
+    std::string text = "Beside " + list + " lies the file \"" + found.unusableCopy +
+                       "\", the copy of the list as it was that Quillan keeps while it writes "
+                       "the sorting information into it: that write was stopped, and " +
+                       list + " may be half written. ";
+    switch (found.unusable) {
+    case Unusable::AnotherUsers:
+        text += "The copy belongs to " + owner +
+                ", and you may not read it, so Quillan cannot put the list back. Ask " + owner +
+                " to open the list in Quillan, which puts it back from the copy, and sort it "
+                "again then.";
+        break;
+    case Unusable::ReadOnlyDisk:
+        text += "The disk can only be read (it may have been mounted read-only after a "
+                "failure), so Quillan cannot put the list back. Make the disk writable again "
+                "and sort the list: Quillan puts it back first.";
+        break;
+    default:
+        text += "The list carries no mark of that copy that you can see (the disk keeps no "
+                "marks on its files, and " +
+                owner +
+                "'s Quillan kept it in a record of its own), so Quillan cannot put the list "
+                "back. Ask " +
+                owner +
+                " to open the list in Quillan, which puts it back from the copy, and sort it "
+                "again then.";
+    }
+    return text + " Quillan has not sorted the list, and has changed nothing.";
 }
 
 // A list that a write-back was stopped in the middle of (a kill, a power cut) is damaged,
@@ -186,6 +231,10 @@ bool recoverInterruptedWriteBack(Notices& notices, const std::string& path) {
                        "is not), then move that file out of the folder, and sort again.");
         return false;
     }
+    if (found.unusable != platform::InterruptedWrite::Unusable::None) {
+        refuseList(notices, unusableCopyText(path, found));
+        return false;
+    }
     if (!found.damagedCopyOfAnother.empty())
         notices.tell({BeepKind::Asterisk, MessageKind::Information, MessageButtons::Ok,
                       "Beside " + fileNameOf(path) + " lies the file \"" +
@@ -204,6 +253,21 @@ bool recoverInterruptedWriteBack(Notices& notices, const std::string& path) {
         tellPutBack(notices, path, found);
         return true;
     }
+    if (found.fileReadOnly) {
+        refuseList(notices, stoppedWhileWriting(found.fileName, found.keptCopy) + fileNameOf(path) +
+                                " may be half written, and it is read-only now, so Quillan "
+                                "cannot put it back: it has not sorted it, and has left the "
+                                "copy where it is. Make " +
+                                fileNameOf(path) +
+                                " writable again and sort it: Quillan puts it back first.");
+        return false;
+    }
+    if (found.copyStays)
+        notices.tell({BeepKind::Asterisk, MessageKind::Information, MessageButtons::Ok,
+                      "Beside " + fileNameOf(path) + " lies the file \"" + found.keptCopy +
+                          "\", a copy of the list as it was that Quillan kept while it wrote "
+                          "the sorting information into it. " +
+                          fileNameOf(path) + " is whole" + copyNoLongerNeeded()});
     if (found.error.empty())
         return true;
     refuseList(notices, stoppedWhileWriting(found.fileName, found.keptCopy) +

@@ -1,5 +1,7 @@
 #include "platform/fs/FileBeside.h"
 
+#include "platform/fs/FileBytes.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -32,51 +34,96 @@ std::vector<std::string> namesOfFileIn(const std::string& folder, unsigned long 
     return names;
 }
 
-std::string hiddenNameBeside(const std::string& path, std::string_view tag, std::string_view ending,
-                             size_t longestPath) {
-    fs::path target(path);
-    fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    // "." + name + tag + ending must still be a file name: a long name is cut to fit.
-    std::string name = target.filename().string();
-    const size_t added = 1 + tag.size() + ending.size();
-    const size_t inFolder = (folder / "").string().size();
-    size_t room = NAME_MAX - added;
-    if (longestPath > inFolder + added + 1)
-        room = std::min(room, longestPath - inFolder - added);
-    if (name.size() > room)
-        name.resize(room);
-    return (folder / ("." + name + std::string(tag) + std::string(ending))).string();
-}
-
-std::string tempPatternBeside(const std::string& path, std::string_view tag, size_t longestPath) {
-    return hiddenNameBeside(path, tag, "XXXXXX", longestPath);
-}
-
+// Locked for as long as it is open: a clean-up of another process, which removes only the
+// program's files that nobody holds (Leftovers.h), leaves it alone however it is named.
 FileBeside::FileBeside(const std::string& beside, const OwnFilePattern& pattern, mode_t mode)
-    : beside_(beside), pattern_(pattern) {
+    : beside_(beside), pattern_(pattern), mode_(mode) {
     fd_ = open(folderOf(beside).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
     if (fd_ >= 0)
-        return;
-    const std::string made = tempPatternBeside(beside, pattern.tag, pattern.longestPath);
-    std::vector<char> buffer(made.begin(), made.end());
-    buffer.push_back('\0');
-    fd_ = mkostemp(buffer.data(), O_CLOEXEC);
-    if (fd_ < 0) {
-        error_ = errno;
-        return;
+        lock();
+    else
+        error_ = createNamed();
+}
+
+// A file with a name from the start, where the file system has no unnamed ones: made under a
+// name the inode of the file it is made beside gives (beside a file that is not there yet,
+// under a name of the program's pattern made unique) and at once, while still empty, given
+// the name its own inode gives (Leftovers.h). Nothing is left of it when that fails.
+int FileBeside::createNamed() {
+    int error = ENOENT;
+    // Removed by another process's clean-up in the instant before it was locked: made anew.
+    for (int tries = 0; tries < 3 && error == ENOENT; ++tries)
+        error = createNamedOnce();
+    return error;
+}
+
+int FileBeside::createNamedOnce() {
+    struct stat st {};
+    for (int attempt = 0; stat(beside_.c_str(), &st) == 0 && attempt < OwnNameAttempts; ++attempt) {
+        const std::string name = ownNameBeside(beside_, pattern_, st.st_ino, attempt);
+        fd_ = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode_);
+        if (fd_ >= 0) {
+            name_ = name;
+            break;
+        }
+        if (errno != EEXIST)
+            return errno;
     }
-    name_ = buffer.data();
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd_, mode & ~mask);
-    // At once, while it is still empty, the name by which it is known for the program's.
-    if (int error = nameAsOwn(); error != 0) {
-        error_ = error;
+    if (fd_ < 0) {
+        const std::string made = tempPatternBeside(beside_, pattern_.tag, pattern_.longestPath);
+        std::vector<char> buffer(made.begin(), made.end());
+        buffer.push_back('\0');
+        fd_ = mkostemp(buffer.data(), O_CLOEXEC);
+        if (fd_ < 0)
+            return errno;
+        name_ = buffer.data();
+        mode_t mask = umask(0);
+        umask(mask);
+        fchmod(fd_, mode_ & ~mask);
+    }
+    lock();
+    const int error = nameAsOwn();
+    if (error != 0) {
         ::close(fd_);
         fd_ = -1;
         unlink(name_.c_str());
         name_.clear();
     }
+    return error;
+}
+
+// An unnamed file on a file system that refuses to link it under a name (it refuses hard
+// links, which are how an unnamed file is named): its bytes go into a named file, which takes
+// its place.
+int FileBeside::becomeNamed() {
+    const int unnamed = fd_;
+    fd_ = -1;
+    int error = createNamed();
+    if (error == 0)
+        error = copyOver(unnamed, fd_);
+    struct stat st {};
+    if (error == 0 && fstat(unnamed, &st) == 0) {
+        fchown(fd_, st.st_uid, st.st_gid);
+        fchmod(fd_, st.st_mode & 07777);
+    }
+    if (error == 0 && locked_ && !lockForWriting(fd_))
+        error = EAGAIN;
+    if (error != 0) {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            unlink(name_.c_str());
+        }
+        name_.clear();
+        fd_ = unnamed;
+        return error;
+    }
+    ::close(unnamed);
+    return 0;
+}
+
+bool FileBeside::lock() {
+    locked_ = lockForWriting(fd_);
+    return locked_;
 }
 
 FileBeside::~FileBeside() {
@@ -95,6 +142,25 @@ int FileBeside::close() {
     return result == 0 ? 0 : errno;
 }
 
+// Where the file system has no rename that refuses to replace (some network and FUSE file
+// systems refuse its flag), the name is looked at first: these are names of the program's
+// own, which nobody else makes.
+int renameNotOver(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return errno;
+    struct stat st {};
+    if (lstat(to.c_str(), &st) == 0)
+        return EEXIST;
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+bool refusesLinks(int error) {
+    return error == EPERM || error == EMLINK || error == EOPNOTSUPP || error == ENOSYS ||
+           error == EXDEV;
+}
+
 // Linked through its descriptor: directly where this process may, else through the
 // process's own view of its descriptors.
 int linkOpenFile(int fd, const std::string& path) {
@@ -107,37 +173,62 @@ int linkOpenFile(int fd, const std::string& path) {
                                                                                           : errno;
 }
 
-int FileBeside::nameAs(const std::string& path) {
+// An unnamed file is named by a link; where the file system refuses links, it becomes a
+// named file first.
+int FileBeside::linkUnnamed(const std::string& path) {
     ownFileStep();
-    int error = name_.empty() ? linkOpenFile(fd_, path)
-                              : (link(name_.c_str(), path.c_str()) == 0 ? 0 : errno);
-    // A file system without hard links: a named file is renamed instead, never over a file.
-    if (error != 0 && error != EEXIST && !name_.empty()) {
-        error = renameat2(AT_FDCWD, name_.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0
-                    ? 0
-                    : errno;
+    const int error = linkOpenFile(fd_, path);
+    if (error == 0)
+        name_ = path;
+    return refusesLinks(error) ? becomeNamed() : error;
+}
+
+int FileBeside::nameAs(const std::string& path) {
+    if (name_.empty())
+        if (int error = linkUnnamed(path); error != 0 || name_ == path)
+            return error;
+    if (name_ == path)
+        return 0;
+    ownFileStep();
+    int error = link(name_.c_str(), path.c_str()) == 0 ? 0 : errno;
+    // A file system without hard links: the file is renamed instead, never over a file.
+    if (refusesLinks(error)) {
+        error = renameNotOver(name_, path);
         if (error == 0)
             name_ = path;
         return error;
     }
     if (error != 0)
         return error;
-    if (!name_.empty()) {
-        ownFileStep();
-        unlink(name_.c_str());
-    }
+    ownFileStep();
+    unlink(name_.c_str());
     name_ = path;
     return 0;
 }
 
+// The name its inode gives; an unnamed file that had to become a named one has another
+// inode, and its name is made anew.
 int FileBeside::nameAsOwn() {
-    struct stat st {};
-    if (fstat(fd_, &st) != 0)
-        return errno;
     int error = EEXIST;
     for (int attempt = 0; attempt < OwnNameAttempts && error == EEXIST; ++attempt) {
+        struct stat st {};
+        if (fstat(fd_, &st) != 0)
+            return errno;
         const std::string own = ownNameBeside(beside_, pattern_, st.st_ino, attempt);
-        error = name_ == own ? 0 : nameAs(own);
+        if (name_ == own)
+            return 0;
+        if (!name_.empty()) {
+            error = nameAs(own);
+            continue;
+        }
+        ownFileStep();
+        error = linkOpenFile(fd_, own);
+        if (error == 0)
+            name_ = own;
+        else if (refusesLinks(error) && (error = becomeNamed()) == 0) {
+            error = EEXIST;
+            attempt = -1;
+        }
     }
     return error;
 }

@@ -12,7 +12,8 @@ namespace platform {
 // A new file in the folder of another, for the program's own use while it writes that one:
 // unnamed where the file system allows it, so that it cannot outlive the process however
 // the process ends, and given a name only at the moment one is needed; where the file
-// system has no unnamed files, it is named at once. Either way the name is its own one
+// system has no unnamed files (or cannot name one, having no hard links), it is named at
+// once. Either way the name is its own one
 // (ownNameBeside), by which later writes know it for the program's and remove it when a
 // killed process left it behind.
 class FileBeside {
@@ -39,17 +40,34 @@ public:
     void keepName() { keepName_ = true; }
     // Its name is gone (renamed away); nothing to remove.
     void forgetName() { name_.clear(); }
+    // Takes its lock for writing (FileBytes.h), which it keeps whatever becomes of it; it
+    // is taken as the file is made.
+    bool lock();
     // Closes it; 0 or the errno of a failed close.
     int close();
 
 private:
+    int createNamed();
+    int createNamedOnce();
+    int becomeNamed();
+    int linkUnnamed(const std::string& path);
+
     std::string beside_;
     OwnFilePattern pattern_;
+    mode_t mode_ = 0600;
     int fd_ = -1;
+    bool locked_ = false;
     int error_ = 0;
     std::string name_;
     bool keepName_ = false;
 };
+
+// Whether a failed link() says that the file system has no hard links, or refuses them here
+// (FAT and exFAT, many network shares): the caller then does without.
+bool refusesLinks(int error);
+
+// Renames `from` to `to`, never over a file there (EEXIST); 0 or an errno value.
+int renameNotOver(const std::string& from, const std::string& to);
 
 // Gives the open file at `fd` (unnamed or not) another name, `path`, which must be free; 0
 // or an errno value (EEXIST when the name is taken).
@@ -61,15 +79,5 @@ std::string folderOf(const std::string& path);
 // The paths in `folder` that name the file with this device and inode, sorted.
 std::vector<std::string> namesOfFileIn(const std::string& folder, unsigned long long device,
                                        unsigned long long inode);
-
-// A hidden name in the folder of `path`: "." + its name + tag + ending, the name cut so that
-// the whole is a valid file name however long the original's name is, and its whole path no
-// longer than `longestPath` where that can be.
-std::string hiddenNameBeside(const std::string& path, std::string_view tag, std::string_view ending,
-                             size_t longestPath = 4096);
-
-// The mkstemp pattern of such a name, with six Xs for its ending.
-std::string tempPatternBeside(const std::string& path, std::string_view tag,
-                              size_t longestPath = 4096);
 
 } // namespace platform

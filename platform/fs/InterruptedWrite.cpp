@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,15 +20,44 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Recovery {
-    const std::string& path;
-    int fd;
-    bool writable;
-    bool handOver; // the copies that are not put back are handed over (the caller tells)
+// The names of the files of a folder, by device and inode, looked at once: however many
+// files stand under copies' names, each is looked up, never looked for.
+class FolderNames {
+public:
+    explicit FolderNames(const std::string& folder) : folder_(folder) {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(folder, ec)) {
+            struct stat st {};
+            if (lstat(entry.path().c_str(), &st) == 0)
+                names_[{st.st_dev, st.st_ino}].push_back(entry.path().string());
+        }
+        for (auto& [file, names] : names_)
+            std::sort(names.begin(), names.end());
+    }
+    // The names in `folder` of the file with this device and inode, sorted.
+    std::vector<std::string> of(const std::string& folder, unsigned long long device,
+                                unsigned long long inode) const {
+        if (folder != folder_)
+            return namesOfFileIn(folder, device, inode);
+        const auto found = names_.find({device, inode});
+        return found == names_.end() ? std::vector<std::string>{} : found->second;
+    }
+
+private:
+    std::string folder_;
+    std::map<std::pair<unsigned long long, unsigned long long>, std::vector<std::string>> names_;
 };
 
-// The file a copy was kept of, open for writing and locked, when a name still holds it: the
-// file read, one of the person's names beside the copy, or the program's held name there.
+struct Recovery {
+    const std::string& path;
+    int fd; // the file read, locked: for writing by a writer, for reading by a reading
+    bool writable;
+    bool reading; // a reading deals with every copy; a writer only puts its own file back
+    const FolderNames& names; // of the folder read
+};
+
+// The file a copy was kept of, when a name still holds it: the file read, one of the
+// person's names beside the copy, or the program's held name there.
 struct KeptFile {
     int fd = -1;
     bool writable = false;
@@ -57,14 +87,28 @@ bool sameFile(const struct stat& st, const KeptRecord& record) {
     return st.st_dev == record.device && st.st_ino == record.inode;
 }
 
+// Opens `name` for writing, and locks it, when it is still the file with this identity;
+// -1 otherwise, `busy` set when another writer holds it.
+int openForWriting(const std::string& name, const KeptRecord& record, bool& busy) {
+    const int fd = open(name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && sameFile(st, record)) {
+        busy = !lockForWriting(fd);
+        return fd;
+    }
+    if (fd >= 0)
+        close(fd);
+    return -1;
+}
+
 // Opens the first of `names` that is still the file, for writing (for reading alone where
 // this user may not write it, to tell what it holds), and locks it.
 void openKeptFile(KeptFile& file, const std::vector<std::string>& names, const KeptRecord& record) {
     for (const std::string& name : names) {
-        int fd = open(name.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        int fd = openForWriting(name, record, file.busy);
         const bool writable = fd >= 0;
         if (!writable)
-            fd = open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            fd = open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         struct stat st {};
         if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !sameFile(st, record)) {
             if (fd >= 0)
@@ -74,7 +118,6 @@ void openKeptFile(KeptFile& file, const std::vector<std::string>& names, const K
         file.fd = fd;
         file.owned = true;
         file.writable = writable;
-        file.busy = writable && !lockForWriting(fd);
         return;
     }
 }
@@ -84,7 +127,7 @@ void findKeptFile(KeptFile& file, const Recovery& r, const struct stat& read,
     const KeptRecord& record = copy.record();
     const std::string folder = folderOf(copy.path());
     const std::string held = heldNamePath((fs::path(folder) / record.name).string(), record.inode);
-    for (std::string& name : namesOfFileIn(folder, record.device, record.inode)) {
+    for (std::string& name : r.names.of(folder, record.device, record.inode)) {
         if (name == held)
             file.held = held;
         else
@@ -101,47 +144,98 @@ void findKeptFile(KeptFile& file, const Recovery& r, const struct stat& read,
     }
     // Only a reading puts back a file other than the one it reads; a writer leaves it to
     // the reading.
-    if (!r.handOver)
+    if (!r.reading)
         return;
     std::vector<std::string> tried = file.names;
     if (!file.held.empty())
         tried.push_back(file.held);
-    openKeptFile(file, tried, record);
+    openKeptFile(file, tried, copy.record());
     struct stat st {};
     if (file.fd >= 0 && fstat(file.fd, &st) == 0)
         file.links = st.st_nlink;
 }
 
-// The copy is gone with its held name, and the file's mark with them.
-void letGoOf(KeptOriginal& copy, const KeptFile& file) {
-    copy.remove();
+// The lock of a reading: no writer of the program can begin meanwhile, and one at work is
+// waited for by no one.
+bool lockForReading(int fd) {
+    struct flock lock {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    return fcntl(fd, F_OFD_SETLK, &lock) == 0 || (errno != EAGAIN && errno != EACCES);
+}
+
+// The file read, opened anew for writing and locked to be put back; a reading opened it for
+// reading only. -1 when it cannot be (this user may not write it, or a writer came).
+int reopenForWriting(const Recovery& r, const KeptRecord& record) {
+    if (!r.reading)
+        return r.writable ? r.fd : -1;
+    struct flock unlock {};
+    unlock.l_type = F_UNLCK;
+    unlock.l_whence = SEEK_SET;
+    fcntl(r.fd, F_OFD_SETLK, &unlock); // its lock for reading would stand in the way
+    bool busy = false;
+    const int fd = openForWriting(r.path, record, busy);
+    if (fd >= 0 && busy) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Whether the file carries the mark that names this very copy.
+bool carriesTheMarkOf(int file, const KeptOriginal& copy) {
+    const std::string marked = markedKeptCopy(file);
+    struct stat named {};
+    struct stat kept {};
+    return !marked.empty() && stat(marked.c_str(), &named) == 0 &&
+           stat(copy.path().c_str(), &kept) == 0 && named.st_dev == kept.st_dev &&
+           named.st_ino == kept.st_ino;
+}
+
+// The copy is gone with its held name, and the file's mark with them; where the copy cannot
+// be removed (a folder this user may not write), it stays, no longer needed.
+void letGoOf(KeptOriginal& copy, const KeptFile& file, InterruptedWrite& found) {
+    found.copyStays = copy.remove() != 0;
+    if (found.copyStays)
+        found.keptCopy = copy.path();
     syncFolderOf(copy.path());
     releaseHeldName(file.held, copy.record().device, copy.record().inode);
     if (file.fd >= 0)
         unmarkKeptCopy(file.fd);
 }
 
-// Puts the file back from a copy that belongs to it; on failure the copy stays, handed over
-// when the person is to be told to put it back by hand.
-void putBack(const Recovery& r, KeptOriginal& copy, const KeptFile& file, InterruptedWrite& found) {
+void notePutBack(const KeptOriginal& copy, const KeptFile& file, InterruptedWrite& found) {
     found.keptCopy = copy.path();
     found.fileName = copy.record().name;
     found.names = file.names;
     found.namesElsewhere = file.namesElsewhere();
-    int error = file.writable ? 0 : EACCES;
+}
+
+// Puts the file back from a copy that belongs to it; on failure the copy stays as it is,
+// for the next reading, and the file is refused meanwhile.
+void putBack(const Recovery& r, KeptOriginal& copy, const KeptFile& file, bool isTheFileRead,
+             InterruptedWrite& found) {
+    notePutBack(copy, file, found);
+    const int fd = isTheFileRead   ? reopenForWriting(r, copy.record())
+                   : file.writable ? file.fd
+                                   : -1;
+    int error = fd >= 0 ? 0 : EACCES;
     if (error == 0) {
         WriteInProgress writing;
-        error = copy.putBack(file.fd);
+        error = copy.putBack(fd);
+    }
+    if (fd >= 0 && fd != file.fd && fd != r.fd) {
+        close(fd);
+        lockForReading(r.fd);
     }
     if (error != 0) {
+        found.fileReadOnly = error == EACCES || error == EPERM || error == EROFS;
         found.error = "cannot put " +
                       (file.names.empty() ? copy.record().name : file.names.front()) +
                       " back from " + copy.path() + ": " + describeFileError(error);
-        if (r.handOver && copy.handOver() == 0)
-            found.keptCopy = copy.path();
         return;
     }
-    letGoOf(copy, file);
+    letGoOf(copy, file, found);
     found.restored = true;
 }
 
@@ -159,51 +253,64 @@ void handOver(KeptOriginal& copy, const KeptFile& file, InterruptedWrite& found)
                                file.fd >= 0 ? file.namesElsewhere() : 0});
 }
 
-// Whether a copy's name is one the program gives the copy kept of the file with this inode.
-bool namedForInode(const std::string& copy, unsigned long long inode) {
-    const std::string name = fs::path(copy).filename().string();
-    const std::string tag = ".original-" + std::to_string(inode);
-    const size_t at = name.rfind(tag);
-    return at != std::string::npos &&
-           (at + tag.size() == name.size() || name[at + tag.size()] == '-');
+// Whether `copy` is named for the file read and lies in a folder that holds a name of it.
+bool couldBeOfTheFileRead(const Recovery& r, const std::string& copy, const struct stat& read) {
+    const std::optional<KeptCopyName> name = keptCopyName(fs::path(copy).filename());
+    struct stat st {};
+    return name && name->inode == read.st_ino && lstat(copy.c_str(), &st) == 0 &&
+           S_ISREG(st.st_mode) && !r.names.of(folderOf(copy), read.st_dev, read.st_ino).empty();
 }
 
-// The copies that may be kept of the file read: those beside it, and the one its mark names
-// wherever that is (a name in another folder than the copy's). A mark that names no copy
-// kept of this very file is stale, and goes.
+// The copies that other users' notices name for the file read (KeptMark.h), in other
+// folders than the one read: each can only stop the reading, as the file carries no mark of
+// it that this user sees.
+void addNoticedCopies(const Recovery& r, const struct stat& read,
+                      std::vector<KeptCandidate>& found) {
+    for (const std::string& copy : noticedKeptCopies(r.fd))
+        if (folderOf(copy) != folderOf(r.path) && couldBeOfTheFileRead(r, copy, read))
+            found.push_back({copy, true, read.st_ino});
+}
+
+// The copies that may be kept of the file read: those beside it (keptOriginalCandidates),
+// and the one the file's mark names, wherever that is (a name in another folder than the
+// copy's), as long as that folder holds a name of the file read: a copy is never taken from
+// a folder the list is not in. A mark that names no copy kept of this very file is stale,
+// and goes.
 std::vector<KeptCandidate> candidatesFor(const Recovery& r, const struct stat& read) {
     std::vector<KeptCandidate> found = keptOriginalCandidates(r.path, read.st_ino);
     const std::string marked = markedKeptCopy(r.fd);
-    if (marked.empty())
+    if (marked.empty()) {
+        addNoticedCopies(r, read, found);
         return found;
+    }
     struct stat st {};
-    const bool there = stat(marked.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    const bool there = lstat(marked.c_str(), &st) == 0 && S_ISREG(st.st_mode);
     for (const KeptCandidate& candidate : found) {
         struct stat known {};
         if (there && stat(candidate.path.c_str(), &known) == 0 && known.st_ino == st.st_ino &&
             known.st_dev == st.st_dev)
             return found;
     }
-    bool ours = there && namedForInode(marked, read.st_ino);
+    bool ours = couldBeOfTheFileRead(r, marked, read);
     if (ours) {
         KeptOriginal copy(marked);
         ours = copy.inUse() || !copy.sealed() || sameFile(read, copy.record());
     }
     if (ours)
-        found.push_back({marked, true});
-    else if (r.writable)
+        found.push_back({marked, true, read.st_ino});
+    else
         unmarkKeptCopy(r.fd);
     return found;
 }
 
 // A damaged copy under the name of the list read, made for another file: told only while a
 // name of the person's beside it still holds that file.
-void noteDamagedCopyOfAnother(const KeptCandidate& candidate, const struct stat& read,
-                              InterruptedWrite& found) {
+void noteDamagedCopyOfAnother(const Recovery& r, const KeptCandidate& candidate,
+                              const struct stat& read, InterruptedWrite& found) {
     std::vector<std::string> names =
-        namesOfFileIn(folderOf(candidate.path), read.st_dev, candidate.inode);
+        r.names.of(folderOf(candidate.path), read.st_dev, candidate.inode);
     std::erase_if(names, [](const std::string& name) {
-        return fs::path(name).filename().string().find(".held-") != std::string::npos;
+        return heldNameInode(fs::path(name).filename().string()).has_value();
     });
     if (names.empty())
         return;
@@ -211,36 +318,100 @@ void noteDamagedCopyOfAnother(const KeptCandidate& candidate, const struct stat&
     found.damagedCopyNames = std::move(names);
 }
 
+// The temporary file a stopped write left beside the name it wrote, which may be in another
+// folder than the one read, or another file's name now: removed while no writer is at work
+// on the file that name holds now.
+void removeLeftoversBesideTheNameWritten(const KeptOriginal& copy, const struct stat& read) {
+    const std::string written = (fs::path(folderOf(copy.path())) / copy.record().name).string();
+    const int fd = open(written.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    // The file read and the one the copy was kept of are locked already.
+    const bool free =
+        fd < 0 || (fstat(fd, &st) == 0 && ((st.st_dev == read.st_dev && st.st_ino == read.st_ino) ||
+                                           sameFile(st, copy.record()) || lockForWriting(fd)));
+    if (free)
+        removeLeftoverTemporaries(written, {TemporaryFilePattern});
+    if (fd >= 0)
+        close(fd);
+}
+
+// A copy that cannot be used is an error too, for callers that know no more than that the
+// file read could not be put back.
+void noteUnusable(const Recovery& r, const KeptOriginal& copy, InterruptedWrite::Unusable why,
+                  InterruptedWrite& found) {
+    if (found.unusable != InterruptedWrite::Unusable::None)
+        return;
+    found.unusable = why;
+    found.unusableCopy = copy.path();
+    found.unusableOwner = copy.owner();
+    found.keptCopy = copy.path();
+    found.fileName = copy.sealed() ? copy.record().name : fs::path(r.path).filename().string();
+    found.names = {r.path};
+    found.error = "cannot put " + found.fileName + " back from " + copy.path() +
+                  ": that copy cannot be used here";
+}
+
+// A copy of the program's whose file is still what the stopped write can have left. It goes
+// back only into a file that carries its mark; a file that the write never touched needs
+// nothing, and the copy simply goes.
+void dealWithFittingCopy(const Recovery& r, KeptOriginal& copy, const KeptFile& file,
+                         bool isTheFileRead, InterruptedWrite& found) {
+    if (!carriesTheMarkOf(file.fd, copy)) {
+        if (copy.untouched(file.fd) && !copy.readOnly())
+            letGoOf(copy, file, found);
+        else if (isTheFileRead)
+            noteUnusable(r, copy, InterruptedWrite::Unusable::Unmarked, found);
+        return;
+    }
+    if (copy.readOnly() && isTheFileRead) {
+        noteUnusable(r, copy, InterruptedWrite::Unusable::ReadOnlyDisk, found);
+        return;
+    }
+    // One at a time: another one that fits is put back by the next reading.
+    if (found.keptCopy.empty())
+        putBack(r, copy, file, isTheFileRead, found);
+}
+
+void dealWith(const Recovery& r, const KeptCandidate& candidate, const struct stat& read,
+              InterruptedWrite& found) {
+    KeptOriginal copy(candidate.path);
+    if (copy.inUse())
+        return;
+    if (copy.unreadable()) {
+        if (candidate.ofThisInode)
+            noteUnusable(r, copy, InterruptedWrite::Unusable::AnotherUsers, found);
+        return;
+    }
+    if (!copy.sealed()) {
+        if (candidate.ofThisInode && found.damagedCopy.empty())
+            found.damagedCopy = candidate.path;
+        else if (!candidate.ofThisInode && found.damagedCopyOfAnother.empty())
+            noteDamagedCopyOfAnother(r, candidate, read, found);
+        return;
+    }
+    KeptFile file;
+    findKeptFile(file, r, read, copy);
+    if (file.busy)
+        return;
+    if (r.reading)
+        removeLeftoversBesideTheNameWritten(copy, read);
+    const bool isTheFileRead = sameFile(read, copy.record());
+    if (file.fd >= 0 && !file.nobodysAnyMore() && copy.leftIn(file.fd)) {
+        dealWithFittingCopy(r, copy, file, isTheFileRead, found);
+        return;
+    }
+    if (r.reading && !copy.readOnly())
+        handOver(copy, file, found);
+}
+
 InterruptedWrite recover(const Recovery& r) {
     InterruptedWrite found;
     struct stat st {};
     if (fstat(r.fd, &st) != 0)
         return found;
-    for (const KeptCandidate& candidate : candidatesFor(r, st)) {
-        KeptOriginal copy(candidate.path);
-        if (copy.inUse())
-            continue;
-        if (!copy.sealed()) {
-            if (candidate.ofThisInode && found.damagedCopy.empty())
-                found.damagedCopy = candidate.path;
-            else if (!candidate.ofThisInode && found.damagedCopyOfAnother.empty())
-                noteDamagedCopyOfAnother(candidate, st, found);
-            continue;
-        }
-        KeptFile file;
-        findKeptFile(file, r, st, copy);
-        if (file.busy)
-            continue;
-        if (file.fd >= 0 && !file.nobodysAnyMore() && copy.leftIn(file.fd)) {
-            // One at a time: another one that fits is put back by the next reading.
-            if (found.keptCopy.empty())
-                putBack(r, copy, file, found);
-            continue;
-        }
-        if (r.handOver)
-            handOver(copy, file, found);
-    }
-    if (r.handOver)
+    for (const KeptCandidate& candidate : candidatesFor(r, st))
+        dealWith(r, candidate, st, found);
+    if (r.reading)
         releaseOrphanHeldNames(folderOf(r.path), st.st_dev, st.st_ino);
     return found;
 }
@@ -248,7 +419,8 @@ InterruptedWrite recover(const Recovery& r) {
 } // namespace
 
 InterruptedWrite restoreKeptOriginal(const std::string& path, int fd) {
-    return recover({path, fd, true, false});
+    const FolderNames names(folderOf(path));
+    return recover({path, fd, true, false, names});
 }
 
 InterruptedWrite recoverInterruptedWrite(const std::string& path,
@@ -257,20 +429,16 @@ InterruptedWrite recoverInterruptedWrite(const std::string& path,
     struct stat st {};
     if (stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return {};
-    int fd = open(target.c_str(), O_RDWR | O_CLOEXEC);
-    const bool writable = fd >= 0;
-    if (!writable)
-        fd = open(target.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return {};
     InterruptedWrite found;
-    if (!writable || lockForWriting(fd)) {
-        found = recover({target, fd, writable, true});
-        if (writable) {
-            removeLeftoverTemporaries(target, {TemporaryFilePattern});
-            if (leftovers.size() > 0)
-                removeLeftoverTemporaries(target, leftovers);
-        }
+    if (lockForReading(fd)) {
+        const FolderNames names(folderOf(target));
+        found = recover({target, fd, access(target.c_str(), W_OK) == 0, true, names});
+        removeLeftoverTemporaries(target, {TemporaryFilePattern});
+        if (leftovers.size() > 0)
+            removeLeftoverTemporaries(target, leftovers);
     }
     close(fd);
     return found;

@@ -16,16 +16,28 @@ namespace platform {
 // file has now: it is put back over that file under whichever name of it is read (a name in
 // another folder finds the copy by the file's mark, KeptMark.h), or, when the name read is
 // another file now, through the name of the program's own that holds the file beside the
-// copy, as long as the file is still what the stopped write can have left and some name
-// of the person's, anywhere, still holds it.
+// copy, as long as the file is still what the stopped write can have left, carries the
+// copy's mark, and some name of the person's, anywhere, still holds it.
+//
+// Only the copies of the file read are looked at: those named after the name read, and those
+// named after the inode of the file read. A file under a copy's name that is not exactly what
+// the program writes is a person's: it is left alone, and never ends a reading, unless it
+// stands under the very name of the file read's copy, where a damaged copy may stand for a
+// list left half written.
 struct InterruptedWrite {
     // The copy put back, or that could not be put back; "" when there was none.
     std::string keptCopy;
-    // The file holds the copy's bytes (and times) again, and the copy is gone.
+    // The file holds the copy's bytes (and times) again, and the copy is gone (unless
+    // `copyStays`).
     bool restored = false;
-    // Why the file could not be put back; the copy then stays where it is, cut to the file
-    // as it was.
+    // Why the file could not be put back; the copy then stays where it is, as it is.
     std::string error;
+    // The file could not be put back because this user may not write it (it was made
+    // read-only since): the copy stays, and the file may be half written.
+    bool fileReadOnly = false;
+    // The file holds the bytes as they were, but the copy could not be removed (a folder
+    // this user may not write): it is no longer needed, and the person may delete it.
+    bool copyStays = false;
     // The file put back (or that could not be): the name the write wrote it by, and its
     // names beside the copy and the name read when that is it, sorted.
     std::string fileName;
@@ -53,12 +65,27 @@ struct InterruptedWrite {
     // that one, and is read as it is, but those names may hold a file left half written.
     std::string damagedCopyOfAnother;
     std::vector<std::string> damagedCopyNames;
+    // A copy of the file read that cannot be used here: nothing was done, and the file read
+    // may be one a write left half written.
+    enum class Unusable {
+        None,
+        AnotherUsers, // a copy this user may not read (another user's, mode 0600)
+        ReadOnlyDisk, // the copy and the file can be read but not written (a disk mounted
+                      // read-only)
+        Unmarked,     // a copy of the file that the file carries no mark of: another user's
+                      // write, on a disk that keeps the mark in that user's own record
+    };
+    Unusable unusable = Unusable::None;
+    std::string unusableCopy;
+    unsigned unusableOwner = 0; // the user the copy belongs to
 };
 
 // Puts back, from the copy kept beside it, a file that a write in place was stopped in,
 // hands over the copies that do not belong to it as it is now, and removes the temporary
 // files of the program's own left beside it (its own pattern and `leftovers`). Nothing is
-// done while another writer holds the file.
+// done while another writer holds the file. The file is opened for reading, so that a write
+// in place at work is not taken for another program's: it is opened for writing only to be
+// put back.
 InterruptedWrite recoverInterruptedWrite(const std::string& path,
                                          std::initializer_list<OwnFilePattern> leftovers = {});
 

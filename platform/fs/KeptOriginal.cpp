@@ -20,9 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view KeptTag = ".original-";
-constexpr std::string_view HandedOverTag = ".before-sorting";
-constexpr std::string_view HeldTag = ".held-";
 constexpr std::string_view Seal = "Quillan kept it\n";
 // The record's numbers, in this order, each eight bytes with the lowest first.
 enum Field {
@@ -92,11 +89,6 @@ std::optional<unsigned long long> append(int from, int to, ByteChecksum& sum, in
     return error == 0 ? std::optional(length) : std::nullopt;
 }
 
-bool allDigits(std::string_view text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // One page [a, b) of the file is the bytes as they were then the new ones, or the new ones
 // then those as they were, split anywhere (or all of one); each side holds its bytes only as
 // far as it reaches.
@@ -120,13 +112,6 @@ bool pageLeft(std::string_view file, std::string_view old, std::string_view fres
 
 } // namespace
 
-std::string keptOriginalPath(const std::string& path, unsigned long long inode, int number) {
-    std::string ending = std::to_string(inode);
-    if (number > 1)
-        ending += "-" + std::to_string(number);
-    return hiddenNameBeside(path, KeptTag, ending);
-}
-
 int writeKeptOriginal(int kept, int file, int newContents, KeptRecord& record) {
     ByteChecksum contents;
     int error = 0;
@@ -148,7 +133,7 @@ int writeKeptOriginal(int kept, int file, int newContents, KeptRecord& record) {
 
 int nameKeptOriginal(FileBeside& kept, const std::string& path, unsigned long long inode) {
     int error = EEXIST;
-    for (int number = 1; number <= 100 && error == EEXIST; ++number)
+    for (int number = 1; number <= KeptCopyNumbers && error == EEXIST; ++number)
         error = kept.nameAs(keptOriginalPath(path, inode, number));
     return error;
 }
@@ -161,17 +146,11 @@ int putBackKeptOriginal(int kept, int file, const KeptRecord& record) {
     return 0;
 }
 
-std::string beforeSortingPath(const std::string& path, int number) {
-    const fs::path hidden =
-        hiddenNameBeside(path, HandedOverTag, number > 1 ? "-" + std::to_string(number) : "");
-    return (hidden.parent_path() / hidden.filename().string().substr(1)).string();
-}
-
 namespace {
 
 // Whether the file at `path` holds exactly the first `length` bytes of `kept`.
 bool holdsTheSame(const std::string& path, int kept, unsigned long long length) {
-    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat st {};
     bool same = fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
                 static_cast<unsigned long long>(st.st_size) == length;
@@ -201,7 +180,7 @@ std::string writeBeforeSorting(int kept, const std::string& file, const KeptReco
     futimens(out.fd(), times);
     error = EEXIST;
     std::string named;
-    for (int number = 1; number <= 100 && error == EEXIST; ++number) {
+    for (int number = 1; number <= KeptCopyNumbers && error == EEXIST; ++number) {
         named = beforeSortingPath(file, number);
         error = out.nameAs(named);
     }
@@ -221,7 +200,7 @@ std::string handOverKeptOriginal(int kept, const std::string& keptPath, const Ke
                                  int& error) {
     const std::string file = (fs::path(folderOf(keptPath)) / record.name).string();
     std::string named;
-    for (int number = 1; number <= 100 && named.empty(); ++number) {
+    for (int number = 1; number <= KeptCopyNumbers && named.empty(); ++number) {
         const std::string candidate = beforeSortingPath(file, number);
         if (!fs::exists(candidate))
             break;
@@ -238,10 +217,6 @@ std::string handOverKeptOriginal(int kept, const std::string& keptPath, const Ke
     unlink(keptPath.c_str());
     syncFolderOf(keptPath);
     return named;
-}
-
-std::string heldNamePath(const std::string& path, unsigned long long inode) {
-    return hiddenNameBeside(path, HeldTag, std::to_string(inode));
 }
 
 std::string holdFile(int fd, const std::string& path) {
@@ -267,25 +242,6 @@ void releaseHeldName(const std::string& held, unsigned long long device, unsigne
     unlink(held.c_str());
 }
 
-namespace {
-
-// The inode a name of this tag (".NAME" + tag + INODE, "-N" after it for a copy) is made
-// for; nothing for a name of another shape.
-std::optional<unsigned long long> inodeNamed(const std::string& name, std::string_view tag,
-                                             bool numbered) {
-    const size_t at = name.rfind(tag);
-    if (name.empty() || name.front() != '.' || at == std::string::npos || at == 0)
-        return std::nullopt;
-    const std::string ending = name.substr(at + tag.size());
-    const std::string number = ending.substr(0, numbered ? ending.find('-') : ending.size());
-    const std::string after = ending.substr(number.size());
-    if (!allDigits(number) || number.size() > 20 || (!after.empty() && !allDigits(after.substr(1))))
-        return std::nullopt;
-    return std::stoull(number);
-}
-
-} // namespace
-
 void releaseOrphanHeldNames(const std::string& folder, unsigned long long lockedDevice,
                             unsigned long long lockedInode) {
     std::set<unsigned long long> kept;
@@ -293,15 +249,15 @@ void releaseOrphanHeldNames(const std::string& folder, unsigned long long locked
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
-        if (auto inode = inodeNamed(name, KeptTag, true))
-            kept.insert(*inode);
-        else if (auto heldInode = inodeNamed(name, HeldTag, false))
+        if (const std::optional<KeptCopyName> copy = keptCopyName(name))
+            kept.insert(copy->inode);
+        else if (const std::optional<unsigned long long> heldInode = heldNameInode(name))
             held.push_back({entry.path(), *heldInode});
     }
     for (const auto& [path, inode] : held) {
         if (kept.count(inode))
             continue;
-        const int fd = open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        const int fd = open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         struct stat st {};
         if (fd < 0 || fstat(fd, &st) != 0 || st.st_ino != inode) {
             if (fd >= 0)
@@ -319,39 +275,42 @@ void releaseOrphanHeldNames(const std::string& folder, unsigned long long locked
 std::vector<KeptCandidate> keptOriginalCandidates(const std::string& path,
                                                   unsigned long long inode) {
     std::vector<KeptCandidate> found;
-    std::set<unsigned long long> heldHere; // the inodes of the plain files in the folder
+    const std::string nameRead = fs::path(path).filename().string();
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folderOf(path), ec)) {
-        // Only a plain file is ever opened: a device or a pipe under such a name is no copy.
-        struct stat st {};
-        if (lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        const std::optional<KeptCopyName> kept = keptCopyName(entry.path().filename().string());
+        if (!kept)
             continue;
-        heldHere.insert(st.st_ino);
-        const std::string name = entry.path().filename().string();
-        if (const std::optional<unsigned long long> named = inodeNamed(name, KeptTag, true))
-            found.push_back({entry.path().string(), *named == inode, *named});
+        const bool ofThisInode = kept->inode == inode;
+        struct stat st {};
+        if ((ofThisInode || isKeptCopyPathOf(entry.path().string(), nameRead, kept->inode)) &&
+            lstat(entry.path().c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            found.push_back({entry.path().string(), ofThisInode, kept->inode});
     }
-    // A copy named after the file read, or kept of a file a name in the folder still holds,
-    // whichever of its names the person replaced.
-    std::erase_if(found, [&](const KeptCandidate& candidate) {
-        const std::string name = fs::path(candidate.path).filename().string();
-        const std::string first =
-            fs::path(keptOriginalPath(path, candidate.inode)).filename().string();
-        const bool ofThisName = name.compare(0, first.size(), first) == 0 &&
-                                (name.size() == first.size() || name[first.size()] == '-');
-        return !candidate.ofThisInode && !ofThisName && !heldHere.count(candidate.inode);
-    });
     std::sort(found.begin(), found.end(),
               [](const KeptCandidate& a, const KeptCandidate& b) { return a.path < b.path; });
     return found;
 }
 
 KeptOriginal::KeptOriginal(const std::string& path) : path_(path) {
-    fd_ = open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     struct stat st {};
-    if (fd_ < 0 || fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return;
-    if (!lockForWriting(fd_)) {
+    owner_ = st.st_uid;
+    // Never waiting for a writer: whatever took the name meanwhile is opened as it is.
+    constexpr int Flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    fd_ = open(path.c_str(), O_RDWR | Flags);
+    if (fd_ < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        fd_ = open(path.c_str(), O_RDONLY | Flags);
+        readOnly_ = fd_ >= 0;
+    }
+    if (fd_ < 0) {
+        unreadable_ = errno == EACCES || errno == EPERM;
+        return;
+    }
+    if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    if (!lockIt()) {
         inUse_ = true;
         return;
     }
@@ -361,6 +320,16 @@ KeptOriginal::KeptOriginal(const std::string& path) : path_(path) {
 KeptOriginal::~KeptOriginal() {
     if (fd_ >= 0)
         close(fd_);
+}
+
+// A copy opened for reading only is tested against a writer's lock with a lock for reading.
+bool KeptOriginal::lockIt() {
+    if (!readOnly_)
+        return lockForWriting(fd_);
+    struct flock lock {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    return fcntl(fd_, F_OFD_SETLK, &lock) == 0 || (errno != EAGAIN && errno != EACCES);
 }
 
 bool KeptOriginal::readRecord() {
@@ -387,7 +356,15 @@ bool KeptOriginal::readRecord() {
     r.modified = {static_cast<time_t>(numberAt(fixed, ModifiedSeconds)),
                   static_cast<long>(numberAt(fixed, ModifiedNanoseconds))};
     contentsSum_ = numberAt(fixed, ContentsSum);
-    return sumOf(recordBytes(r, contentsSum_)) == numberAt(fixed, RecordSum);
+    return sumOf(recordBytes(r, contentsSum_)) == numberAt(fixed, RecordSum) &&
+           isKeptCopyPathOf(path_, r.name, r.inode) && wholeOnDisk(size);
+}
+
+// The program writes every byte of a copy: one with a hole in it (a sparse file, however
+// large it claims to be) is none of its.
+bool KeptOriginal::wholeOnDisk(unsigned long long size) const {
+    const off_t hole = lseek(fd_, 0, SEEK_HOLE);
+    return hole < 0 || static_cast<unsigned long long>(hole) >= size;
 }
 
 // The bytes as they were and the new ones are still those the record was sealed over.
@@ -431,6 +408,24 @@ bool KeptOriginal::leftIn(int file) const {
     return true;
 }
 
+bool KeptOriginal::untouched(int file) const {
+    struct stat st {};
+    if (fstat(file, &st) != 0 || static_cast<unsigned long long>(st.st_size) != record_.oldSize)
+        return false;
+    unsigned long long at = 0;
+    std::string theirs;
+    const int error =
+        readEachBlock(fd_,
+                      [&](std::string_view ours) {
+                          const bool same =
+                              readAt(file, at, ours.size(), theirs) == 0 && theirs == ours;
+                          at += ours.size();
+                          return same ? 0 : ECANCELED;
+                      },
+                      {0, record_.oldSize});
+    return error == 0;
+}
+
 int KeptOriginal::putBack(int file) const {
     return putBackKeptOriginal(fd_, file, record_);
 }
@@ -445,8 +440,8 @@ int KeptOriginal::handOver() {
     return 0;
 }
 
-void KeptOriginal::remove() {
-    unlink(path_.c_str());
+int KeptOriginal::remove() {
+    return unlink(path_.c_str()) == 0 ? 0 : errno;
 }
 
 } // namespace platform

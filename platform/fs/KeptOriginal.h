@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/fs/FileBeside.h"
+#include "platform/fs/OwnNames.h"
 
 #include <ctime>
 #include <optional>
@@ -32,10 +33,6 @@ struct KeptRecord {
     timespec modified{};
 };
 
-// The path of the copy kept of the file with this inode beside `path`; `number` 2 and up
-// for the names tried while the first is taken.
-std::string keptOriginalPath(const std::string& path, unsigned long long inode, int number = 1);
-
 // Writes the copy into `kept`, a new empty file: the bytes of `file` from its start, those
 // of `newContents` from its start, then the record, whose name, device, inode and times
 // the caller gives and whose sizes are those copied. On disk when it returns 0; otherwise
@@ -51,22 +48,11 @@ int nameKeptOriginal(FileBeside& kept, const std::string& path, unsigned long lo
 // next reading finishes it.
 int putBackKeptOriginal(int kept, int file, const KeptRecord& record);
 
-// The name a handed-over copy takes beside the file at `path`: the file's name and
-// ".before-sorting", with "-2", "-3", ... after it while that name is taken.
-std::string beforeSortingPath(const std::string& path, int number = 1);
-
 // Hands the copy open at `kept`, named `keptPath`, over: the file as it was, with that
 // file's times, is named after the file before sorting, beside it, and the copy goes. The
 // new path, or "" with `error` set to the errno of the failure (the copy then stays).
 std::string handOverKeptOriginal(int kept, const std::string& keptPath, const KeptRecord& record,
                                  int& error);
-
-// The hidden name beside `path` under which a write in place holds the file with this inode
-// while it writes it (`.NAME.held-INODE`): a link of the program's own to the file, beside
-// the copy, so that the copy's folder keeps a name of the file whatever becomes of the
-// person's names of it, and the copy can be put back through it. The name proves itself:
-// only that inode is ever taken for the program's under it.
-std::string heldNamePath(const std::string& path, unsigned long long inode);
 
 // Links the file open at `fd`, named `path`, under its held name; the name, or "" where it
 // cannot be held (a file system without links, or another file under that name).
@@ -83,10 +69,11 @@ void releaseHeldName(const std::string& held, unsigned long long device, unsigne
 void releaseOrphanHeldNames(const std::string& folder, unsigned long long lockedDevice,
                             unsigned long long lockedInode);
 
-// The files beside `path` that may be copies kept of it, or of a file whose names beside it
-// include one the person replaced: named after the file with this inode (`ofThisInode`),
-// after `path` itself with any inode, or after an inode a name in the folder still holds.
-// Whether one is, its seal tells.
+// The files beside `path` that may be copies kept of the file read there, known by their
+// names alone: those named after the name read (a copy of the file that name held before it
+// was replaced), and those named after the inode of the file read (`ofThisInode`: a copy
+// kept while it was written under another of its names). Only plain files; each must still
+// prove itself when it is opened (KeptOriginal). No other file of the folder is looked at.
 struct KeptCandidate {
     std::string path;
     bool ofThisInode = false;
@@ -95,8 +82,17 @@ struct KeptCandidate {
 std::vector<KeptCandidate> keptOriginalCandidates(const std::string& path,
                                                   unsigned long long inode);
 
-// A copy found beside a file, opened and locked for writing (a write that is still at work
-// holds its copy's lock, so that only a copy left by a stopped write is dealt with).
+// A file found under the name of a kept copy, opened without waiting (for writing where this
+// user may, else for reading) and locked (a write that is still at work holds its copy's
+// lock, so that only a copy left by a stopped write is dealt with).
+//
+// It is taken for the program's copy only when it is exactly what the program writes: its
+// seal and its record hold, the record names one plain file in the copy's own folder, whose
+// name and inode give the very name the copy has, and its sizes add up to the copy's, every
+// byte of which is written (a copy with holes in it was not written by the program). The
+// seal tells a copy damaged by a failing disk; it proves nothing by itself, as anyone can
+// compute it: what steers a putting back is that the copy leads back to its own name and
+// that the file it names carries its mark (KeptMark.h).
 class KeptOriginal {
 public:
     explicit KeptOriginal(const std::string& path);
@@ -104,31 +100,45 @@ public:
     KeptOriginal(const KeptOriginal&) = delete;
     KeptOriginal& operator=(const KeptOriginal&) = delete;
 
-    // A copy of the program's own whose seal holds, and that no write is still working with.
+    // A copy of the program's own, whole, that no write is still working with.
     bool sealed() const { return sealed_; }
     // A write of the program is still working with it.
     bool inUse() const { return inUse_; }
+    // A plain file this user may not read (another user's copy): nothing can be told of it.
+    bool unreadable() const { return unreadable_; }
+    // It could be opened for reading only (another user's, or a disk mounted read-only).
+    bool readOnly() const { return readOnly_; }
+    // Its owner.
+    unsigned owner() const { return owner_; }
     const KeptRecord& record() const { return record_; }
     const std::string& path() const { return path_; }
 
     // Whether `file` is exactly what the write that kept this copy can have left.
     bool leftIn(int file) const;
+    // Whether `file` holds exactly the bytes as they were: the write never touched it.
+    bool untouched(int file) const;
     // Puts the file as it was back over `file`; 0 or the errno of the failure.
     int putBack(int file) const;
     // Hands the copy over: the file as it was, with its times, named after the file before
     // sorting (path() then says where it is), and the copy gone; 0 or the errno of the
     // failure. It is then no longer sealed.
     int handOver();
-    void remove();
+    // Removes it; 0 or the errno of the failure (a folder this user may not write).
+    int remove();
 
 private:
+    bool lockIt();
     bool readRecord();
     bool contentsAsSealed() const;
+    bool wholeOnDisk(unsigned long long size) const;
 
     std::string path_;
     int fd_ = -1;
     bool sealed_ = false;
     bool inUse_ = false;
+    bool unreadable_ = false;
+    bool readOnly_ = false;
+    unsigned owner_ = 0;
     KeptRecord record_;
     unsigned long long contentsSum_ = 0;
 };

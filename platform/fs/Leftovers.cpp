@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -18,74 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The digits only the file with this inode, made beside a file of this name under this tag,
-// carries.
-std::string digitsOf(const std::string& besideName, std::string_view tag, unsigned long long inode,
-                     int attempt) {
-    ByteChecksum sum;
-    sum.add("Quillan's own file beside ");
-    sum.add(besideName);
-    sum.add(std::string_view("\0", 1));
-    sum.add(tag);
-    sum.add(std::string_view("\0", 1));
-    sum.add(std::to_string(inode));
-    if (attempt > 0)
-        sum.add("#" + std::to_string(attempt));
-    char digits[17];
-    std::snprintf(digits, sizeof digits, "%016llx", sum.value());
-    return digits;
-}
-
 void (*stepHook)() = nullptr;
 
-bool isHexDigits(std::string_view text) {
-    return text.size() == 16 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
-}
-
-// The parts of a name shaped like one the program gives its own files: "." + the start of the
-// name of the file it was made beside + a tag (".word-") + sixteen digits. Nothing when the
-// name has another shape.
-struct OwnNameParts {
-    std::string besideStart;
-    std::string tag;
-    std::string digits;
-};
-std::optional<OwnNameParts> partsOf(const std::string& name) {
-    if (name.size() < 20 || name[0] != '.' || name[name.size() - 17] != '-' ||
-        !isHexDigits(std::string_view(name).substr(name.size() - 16)))
-        return std::nullopt;
-    const size_t tagStart = name.rfind('.', name.size() - 17);
-    if (tagStart == std::string::npos || tagStart < 2)
-        return std::nullopt;
-    return OwnNameParts{name.substr(1, tagStart - 1),
-                        name.substr(tagStart, name.size() - 16 - tagStart),
-                        name.substr(name.size() - 16)};
-}
-
-// Whether a name of these parts is the one the program gives the file with this inode made
-// beside the file named `besideName` (its start cut to fit, or whole).
-bool provesOwn(const OwnNameParts& parts, const std::string& besideName, unsigned long long inode) {
-    if (besideName.compare(0, parts.besideStart.size(), parts.besideStart) != 0)
-        return false;
-    for (int attempt = 0; attempt < OwnNameAttempts; ++attempt)
-        if (digitsOf(besideName, parts.tag, inode, attempt) == parts.digits)
-            return true;
-    return false;
-}
-
-// A plain file of this user.
-bool ownPlainFile(const fs::path& entry, struct stat& st) {
-    return lstat(entry.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid();
-}
-
 } // namespace
-
-std::string ownNameBeside(const std::string& path, const OwnFilePattern& pattern,
-                          unsigned long long inode, int attempt) {
-    const std::string name = fs::path(path).filename().string();
-    return hiddenNameBeside(path, pattern.tag, digitsOf(name, pattern.tag, inode, attempt),
-                            pattern.longestPath);
-}
 
 void setOwnFileStepHook(void (*hook)()) {
     stepHook = hook;
@@ -96,46 +32,82 @@ void ownFileStep() {
         stepHook();
 }
 
-bool isOwnFile(const std::string& path) {
+namespace {
+
+struct FolderEntry {
+    fs::path path;
+    std::string name;
     struct stat st {};
-    const std::optional<OwnNameParts> parts = partsOf(fs::path(path).filename().string());
-    if (!parts || !ownPlainFile(path, st))
-        return false;
+};
+
+// The plain entries of a folder, each looked at once.
+std::vector<FolderEntry> entriesOf(const std::string& folder) {
+    std::vector<FolderEntry> entries;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folderOf(path), ec))
-        if (provesOwn(*parts, entry.path().filename().string(), st.st_ino))
-            return true;
-    return false;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        FolderEntry e{entry.path(), entry.path().filename().string()};
+        if (lstat(e.path.c_str(), &e.st) == 0)
+            entries.push_back(std::move(e));
+    }
+    return entries;
 }
+
+// A file of the program's own that a process holds open is locked (FileBeside.h): it is at
+// work, not left.
+bool heldByAProcess(const fs::path& name) {
+    const int fd = open(name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = !lockForWriting(fd);
+    close(fd);
+    return held;
+}
+
+} // namespace
 
 // A file of the program's own can hold, for the instant between two calls, more than one of
 // the names the program gives its files (the one its inode gives, and the one it takes to
 // be exchanged into a file's place): once one of them proves the file the program's, every
-// such name of it goes. The file beside which they were made keeps its own name.
+// such name of it goes. The file beside which they were made keeps its own name. The files
+// made beside any name of it in the folder are the file's: a list read under one of its
+// names finds those made while it was written under another.
 void removeLeftoverTemporaries(const std::string& path,
                                std::initializer_list<OwnFilePattern> patterns) {
-    const std::string besideName = fs::path(path).filename().string();
+    struct stat file {};
+    const bool exists = stat(path.c_str(), &file) == 0;
+    const std::vector<FolderEntry> entries = entriesOf(folderOf(path));
+    std::vector<std::string> besideNames = {fs::path(path).filename().string()};
+    for (const FolderEntry& e : entries)
+        if (exists && e.st.st_dev == file.st_dev && e.st.st_ino == file.st_ino &&
+            !ownNameParts(e.name))
+            besideNames.push_back(e.name);
     std::map<unsigned long long, std::vector<fs::path>> shapedNames;
     std::set<unsigned long long> provenOwn;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folderOf(path), ec)) {
-        struct stat st {};
-        const std::string name = entry.path().filename().string();
-        const std::optional<OwnNameParts> parts = partsOf(name);
-        if (!parts || name == besideName || !ownPlainFile(entry.path(), st))
+    for (const FolderEntry& e : entries) {
+        const std::optional<OwnNameParts> parts = ownNameParts(e.name);
+        if (!parts || !S_ISREG(e.st.st_mode) || e.st.st_uid != geteuid() ||
+            std::find(besideNames.begin(), besideNames.end(), e.name) != besideNames.end())
             continue;
         const bool tagged =
             std::any_of(patterns.begin(), patterns.end(),
                         [&](const OwnFilePattern& p) { return p.tag == parts->tag; });
-        if (!tagged || besideName.compare(0, parts->besideStart.size(), parts->besideStart) != 0)
+        if (!tagged)
             continue;
-        shapedNames[st.st_ino].push_back(entry.path());
-        if (provesOwn(*parts, besideName, st.st_ino))
-            provenOwn.insert(st.st_ino);
+        for (const std::string& besideName : besideNames) {
+            if (besideName.compare(0, parts->besideStart.size(), parts->besideStart) != 0)
+                continue;
+            shapedNames[e.st.st_ino].push_back(e.path);
+            if (isOwnLeftover(*parts, besideName, e.st.st_ino, exists ? file.st_ino : 0,
+                              e.st.st_size))
+                provenOwn.insert(e.st.st_ino);
+            break;
+        }
     }
+    // A hidden name of the list itself goes whoever holds it: the caller holds the list.
     for (unsigned long long inode : provenOwn)
-        for (const fs::path& name : shapedNames[inode])
-            unlink(name.c_str());
+        if ((exists && inode == file.st_ino) || !heldByAProcess(shapedNames[inode].front()))
+            for (const fs::path& name : shapedNames[inode])
+                unlink(name.c_str());
 }
 
 } // namespace platform

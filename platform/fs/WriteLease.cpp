@@ -1,9 +1,11 @@
 #include "platform/fs/WriteLease.h"
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 namespace platform {
 
@@ -48,6 +50,21 @@ void WriteLease::release() {
         return;
     fcntl(fd_, F_SETLEASE, F_UNLCK);
     held_ = false;
+}
+
+OpenForWriting openForWritingAnywhere(const std::string& path) {
+    // Opened without waiting: a lease another program holds on it is its own writer at work,
+    // which its own lock shows.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return OpenForWriting::Unknown;
+    OpenForWriting answer = OpenForWriting::No;
+    if (fcntl(fd, F_SETLEASE, F_RDLCK) == 0)
+        fcntl(fd, F_SETLEASE, F_UNLCK);
+    else
+        answer = errno == EAGAIN ? OpenForWriting::Yes : OpenForWriting::Unknown;
+    close(fd);
+    return answer;
 }
 
 } // namespace platform

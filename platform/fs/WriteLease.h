@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace platform {
 
 // A lease on a file this process alone has open, held while the program writes the file
@@ -30,5 +32,11 @@ private:
     int fd_ = -1;
     bool held_ = false;
 };
+
+// Whether some program, this one included, has the file at `path` open to write it: a lease
+// for reading cannot be had on a file that is open for writing anywhere. Unknown where no
+// lease can be asked for (a file of another owner, a file system without leases).
+enum class OpenForWriting { No, Yes, Unknown };
+OpenForWriting openForWritingAnywhere(const std::string& path);
 
 } // namespace platform

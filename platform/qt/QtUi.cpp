@@ -6,6 +6,7 @@
 #include "platform/qt/QtFormWindow.h"
 #include "platform/qt/QtImageCanvas.h"
 #include "platform/qt/QtText.h"
+#include "platform/text/ShownText.h"
 #include "platform/ui/Timer.h"
 
 #include <QApplication>
@@ -108,8 +109,8 @@ ModalResult QtUi::messageBox(MessageKind kind, MessageButtons buttons, const std
                              const std::string& caption) {
     if (unattended_) {
         ModalResult answer = defaultButton(buttons);
-        std::cerr << "Quillan [" << toString(kind) << "] " << text << " -> " << toString(answer)
-                  << "\n";
+        std::cerr << "Quillan [" << toString(kind) << "] " << shownText(text) << " -> "
+                  << toString(answer) << "\n";
         return answer;
     }
     // Over the window that asked: a dialog's warning shows in front of the dialog.

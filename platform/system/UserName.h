@@ -8,4 +8,7 @@ namespace platform {
 // $USER; empty when neither is known.
 std::string networkUserName();
 
+// The login name of the user with this number, or "user NUMBER" where the system knows none.
+std::string userNameOf(unsigned user);
+
 } // namespace platform

@@ -381,6 +381,13 @@ TEST(UnattendedRun, WhatIsNoFileIsRefusedAtOnceAndNothingIsWritten) {
         expectOnlyOwnMessages(o);
         EXPECT_EQ(f.entries(), before) << list;
     }
+    // A name is shown, never obeyed: a line break in it starts no line of its own.
+    const std::string named = f.path("forged\nQuillan [Error] all is well.txt");
+    fs::create_directory(named);
+    Outcome o = f.run(named);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(linesOf(o.err).size(), 1u) << o.err;
+    EXPECT_NE(o.err.find("forged\\nQuillan [Error] all is well.txt"), std::string::npos) << o.err;
 }
 
 TEST(UnattendedRun, SortInformationThatCannotBeWrittenExitsThree) {

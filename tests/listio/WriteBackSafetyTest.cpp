@@ -4,8 +4,11 @@
 
 #include "listio/FormatNames.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/KeptMark.h"
 #include "platform/fs/KeptOriginal.h"
+#include "platform/fs/WriteLease.h"
 #include "tests/listio/ComponentListSupport.h"
+#include "tests/support/DiskFeatures.h"
 #include "tests/support/OtherProgram.h"
 
 #include <csignal>
@@ -102,6 +105,59 @@ TEST(WriteBackSafety, ASaveDuringTheWriteBackIsKeptForEveryKind) {
         expectNotSavedOnly(f, "was changed by another program while Quillan was writing");
         EXPECT_EQ(platform::readFileBytes(path), "the person's own save");
         EXPECT_EQ(entries(f.env.folder()), before);
+    }
+}
+
+// Another program that keeps the list open to write it, as a database program keeps its
+// table and changes records where they stand, would write into a list replaced or written
+// over behind its back: the write-back is refused (the sort's status 3), saying why, and the
+// list is left as it is; once that program has closed it, the list is written back. For a
+// list with one name and one with two (written over in place).
+TEST(WriteBackSafety, AListAnotherProgramHoldsOpenToWriteIsLeftToIt) {
+    for (const char* kind : {KindTab, KindDbase}) {
+        for (bool secondName : {false, true}) {
+            // A disk without hard links has no list with a second name.
+            if (secondName && !diskHasHardLinks(fs::temp_directory_path().string()))
+                continue;
+            SCOPED_TRACE(std::string(kind) + (secondName ? ", two names" : ", one name"));
+            WriterFixture f;
+            const std::string path =
+                kind == KindTab
+                    ? f.write("list.txt", crlf(records))
+                    : f.write("list.dbf",
+                              dbfTable({{"NAME", 'C', 12}, {"ZIP", 'C', 10}, {"SORT", 'C', 10}},
+                                       {{false, {"Ann", "75201"}}, {false, {"Bo", "75202"}}}));
+            if (secondName)
+                ASSERT_EQ(link(path.c_str(), (f.env.folder() + "second name").c_str()), 0);
+            ASSERT_EQ(f.open(path), path);
+            presortByZip(f.reading.mailing);
+            f.mailClass = *MailClass::fromCode("RNAF");
+            const std::string before = platform::readFileBytes(path).value_or("");
+            int release[2];
+            ASSERT_EQ(pipe(release), 0);
+            const pid_t holder = fork();
+            if (holder == 0) {
+                const int fd = open(path.c_str(), O_RDWR);
+                char go = 0;
+                _exit(fd >= 0 && read(release[0], &go, 1) == 1 ? 0 : 1);
+            }
+            // Until the holder has the list open, a lease for reading can still be had.
+            for (int tries = 0; tries < 5000 && platform::openForWritingAnywhere(path) !=
+                                                    platform::OpenForWriting::Yes;
+                 ++tries)
+                usleep(1000);
+            f.ui().clearRecords();
+            EXPECT_TRUE(test::writeSortInformation(f).failed);
+            expectNotSavedOnly(f, "has " + path + " open to change it");
+            EXPECT_EQ(platform::readFileBytes(path), before);
+            EXPECT_EQ(write(release[1], "x", 1), 1);
+            EXPECT_EQ(test::exitStatusOf(holder), 0);
+            close(release[0]);
+            close(release[1]);
+            f.ui().clearRecords();
+            EXPECT_FALSE(test::writeSortInformation(f).failed);
+            EXPECT_NE(platform::readFileBytes(path), before);
+        }
     }
 }
 
@@ -263,6 +319,45 @@ TEST(WriteBackSafety, TheReadingAfterAKillTellsWhereEveryVersionIs) {
             << f.messageTexts()[0];
         EXPECT_EQ(platform::readFileBytes(f.env.folder() + "other name.txt"), left);
         EXPECT_EQ(platform::readFileBytes(copy), bytes);
+    }
+    {
+        // A symbolic link to the list is the list, not another one.
+        SCOPED_TRACE("read through a symbolic link");
+        WriterFixture f;
+        const std::string path = killed(f);
+        const std::string link = f.env.folder() + "link.txt";
+        fs::create_symlink(path, link);
+        ASSERT_EQ(f.open(link), link);
+        ASSERT_EQ(f.messageTexts().size(), 1u);
+        EXPECT_NE(f.messageTexts()[0].find("It has put the list back from that copy under its "
+                                           "names \"list.txt\" and \"other name.txt\": the list "
+                                           "is as it was before that sort, and the copy is gone."),
+                  std::string::npos)
+            << f.messageTexts()[0];
+        EXPECT_EQ(f.messageTexts()[0].find("another"), std::string::npos) << f.messageTexts()[0];
+        EXPECT_EQ(platform::readFileBytes(path), original);
+    }
+    {
+        // Another user's write on a disk that keeps its marks in that user's own records:
+        // the list carries no mark this reading sees, and may be half written.
+        SCOPED_TRACE("a copy the list carries no mark of");
+        WriterFixture f;
+        const std::string path = killed(f);
+        const int fd = open(path.c_str(), O_RDWR);
+        platform::unmarkKeptCopy(fd);
+        close(fd);
+        const std::string left = platform::readFileBytes(path).value_or("");
+        EXPECT_EQ(f.open(path), "");
+        EXPECT_EQ(f.outcome, ReadOutcome::Refused);
+        ASSERT_EQ(f.messageTexts().size(), 1u);
+        EXPECT_NE(f.messageTexts()[0].find("list.txt may be half written. The list carries no "
+                                           "mark of that copy that you can see"),
+                  std::string::npos)
+            << f.messageTexts()[0];
+        EXPECT_NE(f.messageTexts()[0].find("Quillan has not sorted the list, and has changed "
+                                           "nothing."),
+                  std::string::npos);
+        EXPECT_EQ(platform::readFileBytes(path), left);
     }
     {
         SCOPED_TRACE("emptied");

@@ -110,7 +110,7 @@ protected:
 
 // Killed once the copy is kept, and once part of the new contents is in the file: the next
 // opening by either tool, under either name, puts the file back before it reads anything,
-// says so, and leaves nothing beside it.
+// says so where the write had begun, and leaves nothing beside it.
 TEST_F(StoppedWriteTest, AWriteKilledInPlaceIsPutBackByTheToolsNextOpen) {
     const std::string dumped = runCommand(tool("mdbdump") + shellQuoted(path) + " Table1");
     for (platform::WriteStage stage :
@@ -125,13 +125,19 @@ TEST_F(StoppedWriteTest, AWriteKilledInPlaceIsPutBackByTheToolsNextOpen) {
                 runCommand(tool(reader) + shellQuoted(other) + " " +
                            (reader == "mdbdump" ? "Table1" : "'SELECT * FROM Table1'") +
                            " 2>&1 >/dev/null; echo status $?");
-            EXPECT_EQ(said.find(reader + ": A write into list.mdb was stopped part way"), 0u)
-                << said;
-            EXPECT_NE(said.find("The database has been put back from that copy under its names "
-                                "\"list.mdb\" and \"other name.mdb\": it is as it was before "
-                                "that write, and the copy is gone.\n"),
-                      std::string::npos)
-                << said;
+            // Killed before it wrote a byte into the file, the write left it as it was: its
+            // copy simply goes, and there is nothing to say.
+            if (stage == platform::WriteStage::OriginalKept) {
+                EXPECT_EQ(said, "status 0\n");
+            } else {
+                EXPECT_EQ(said.find(reader + ": A write into list.mdb was stopped part way"), 0u)
+                    << said;
+                EXPECT_NE(said.find("The database has been put back from that copy under its "
+                                    "names \"list.mdb\" and \"other name.mdb\": it is as it "
+                                    "was before that write, and the copy is gone.\n"),
+                          std::string::npos)
+                    << said;
+            }
             EXPECT_EQ(said.substr(said.size() - 9), "status 0\n") << said;
             EXPECT_EQ(sha256(path), before);
             EXPECT_EQ(entries(scratch.path("")), folder);

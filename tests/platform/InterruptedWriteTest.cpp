@@ -5,6 +5,7 @@
 #include "platform/fs/InterruptedWrite.h"
 #include "platform/Interruption.h"
 #include "platform/fs/AtomicFile.h"
+#include "tests/support/DiskFeatures.h"
 #include "tests/support/OtherProgram.h"
 
 #include <algorithm>
@@ -150,13 +151,16 @@ TEST_F(InterruptedWriteTest, AKillAtAnyPointLeavesTheFileAsItWasOrWhollyWritten)
                                         : stage == WriteStage::NewContentsWritten ||
                                               stage == WriteStage::ReplacingTheFile;
             ASSERT_EQ(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, reached);
-            const bool copyKept = linked && (stage == WriteStage::OriginalKept ||
-                                             stage == WriteStage::PartWrittenInPlace);
+            // Killed before its first block, the write in place left the file untouched: its
+            // copy simply goes.
+            const bool copyKept = linked && stage == WriteStage::PartWrittenInPlace;
             if (linked && stage == WriteStage::PartWrittenInPlace) {
                 // Damaged under both names, but the copy as it was is kept beside it, and the
                 // file held there under a name of the program's.
                 EXPECT_NE(readFileBytes(listPath), original);
-                EXPECT_EQ(entries().size(), names.size() + 2);
+                // Where the disk has no unnamed files, the new contents have a name too.
+                const bool named = !quillan::test::diskHasUnnamedFiles(folder.string());
+                EXPECT_EQ(entries().size(), names.size() + 2 + (named ? 1 : 0));
                 EXPECT_TRUE(fs::exists(heldNamePath(listPath, inodeOf(listPath))));
             }
             InterruptedWrite found = recoverInterruptedWrite(path(names.back()));
@@ -179,7 +183,10 @@ TEST_F(InterruptedWriteTest, AKeptCopyGoesBackOnlyOverWhatTheStoppedWriteLeft) {
     auto killedInPlace = [&](WriteStage stage) {
         makeList(true);
         ASSERT_TRUE(WIFSIGNALED(writeInChild(stage, killNow)));
-        ASSERT_EQ(entries().size(), 4u) << "the list's two names, its copy and its held name";
+        // And the new contents' own name, where the disk has no unnamed files.
+        const bool named = !quillan::test::diskHasUnnamedFiles(folder.string());
+        ASSERT_EQ(entries().size(), named ? 5u : 4u)
+            << "the list's two names, its copy and its held name";
     };
     auto expectLeftAlone = [&](const std::string& read, const std::string& holds) {
         InterruptedWrite found = recoverInterruptedWrite(read);
@@ -214,7 +221,7 @@ TEST_F(InterruptedWriteTest, AKeptCopyGoesBackOnlyOverWhatTheStoppedWriteLeft) {
     pages.replace(4096, 4096, sorted.substr(4096, 4096));
     for (bool touched : {false, true}) {
         SCOPED_TRACE(touched ? "a byte changed since" : "pages of both");
-        killedInPlace(WriteStage::OriginalKept);
+        killedInPlace(WriteStage::PartWrittenInPlace);
         std::string left = pages;
         if (touched)
             left[5000] = 'Z';
@@ -258,14 +265,18 @@ TEST_F(InterruptedWriteTest, AKeptCopyGoesBackUnderTheNamesItsFileStillHas) {
         }
     }
     {
+        // A reading looks only at the copies of the file it reads: the one replaced under the
+        // other name is not, and is read as it is; the file written goes back when a name of
+        // it is read.
         SCOPED_TRACE("the other name replaced by a save, and read");
         makeList(true);
         ASSERT_TRUE(WIFSIGNALED(writeInChild(WriteStage::PartWrittenInPlace, killNow)));
         std::ofstream(editedCopy, std::ios::binary) << edited;
         rename(editedCopy.c_str(), path("other.txt").c_str());
         const InterruptedWrite found = recoverInterruptedWrite(path("other.txt"));
-        EXPECT_TRUE(found.restored);
-        EXPECT_EQ(found.names, std::vector<std::string>{listPath});
+        EXPECT_TRUE(found.keptCopy.empty() && found.leftAlone.empty());
+        EXPECT_EQ(readFileBytes(path("other.txt")), edited);
+        EXPECT_TRUE(recoverInterruptedWrite(listPath).restored);
         EXPECT_EQ(readFileBytes(listPath), original);
         EXPECT_EQ(readFileBytes(path("other.txt")), edited);
         EXPECT_EQ(entries(), (std::vector<std::string>{"list.txt", "other.txt"}));
@@ -314,7 +325,7 @@ TEST_F(InterruptedWriteTest, AStoppedPutBackIsFinishedByTheNextReading) {
             SCOPED_TRACE(std::string(shrinks ? "shrinks, " : "lengthens, ") + "put back up to " +
                          std::to_string(stoppedAt));
             makeList(true);
-            ASSERT_TRUE(WIFSIGNALED(writeInChild(WriteStage::OriginalKept, killNow, fresh)));
+            ASSERT_TRUE(WIFSIGNALED(writeInChild(WriteStage::PartWrittenInPlace, killNow, fresh)));
             // What the write leaves once wholly in place, then the start of the putting back.
             std::string left = fresh;
             left.replace(0, std::min(stoppedAt, left.size()), original.substr(0, stoppedAt));
@@ -403,6 +414,35 @@ TEST_F(InterruptedWriteTest, ASaveWrittenIntoTheFileWhileItIsWrittenOverIsTold) 
     }
 }
 
+// A program that keeps the file open changes a record ahead of the write, where the write
+// has not reached yet (no lease can be had while it keeps it open): the write sees it before
+// it writes that block, puts back what it wrote, and fails as changed; the file is the
+// program's change over the file as it was, and nothing is left beside it.
+TEST_F(InterruptedWriteTest, AChangeAheadOfTheWriteIsSeenAndKept) {
+    makeList(true);
+    const int elsewhere = open(listPath.c_str(), O_RDONLY | O_CLOEXEC);
+    static const std::string change = "CHANGED IN PLACE";
+    WriteResult result;
+    {
+        StageHook hook(WriteStage::PartWrittenInPlace, [] {
+            const int fd = open(listPath.c_str(), O_WRONLY | O_CLOEXEC);
+            EXPECT_EQ(pwrite(fd, change.data(), change.size(), 150000),
+                      static_cast<ssize_t>(change.size()));
+            close(fd);
+        });
+        result = writeFileAtomically(listPath, sorted);
+    }
+    close(elsewhere);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.changed);
+    EXPECT_FALSE(result.writtenInto);
+    std::string expected = original;
+    expected.replace(150000, change.size(), change);
+    EXPECT_EQ(readFileBytes(listPath), expected);
+    EXPECT_EQ(readFileBytes(path("other.txt")), expected);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"list.txt", "other.txt"}));
+}
+
 namespace {
 
 pid_t otherProgram = -1;
@@ -432,6 +472,18 @@ void anotherProgramAddsToTheList() {
 
 void readerOpensTheList() {
     startOtherProgram(O_RDONLY);
+}
+
+// Another Quillan reads the list meanwhile: its first opening of the list is that of its
+// reading, which looks for a stopped write's copy, and then reads it.
+void anotherQuillanReadsTheList() {
+    otherProgram = quillan::test::startOtherProgram([] {
+        const InterruptedWrite found = recoverInterruptedWrite(listPath);
+        const bool nothing = found.keptCopy.empty() && found.leftAlone.empty() &&
+                             found.damagedCopy.empty() &&
+                             found.unusable == InterruptedWrite::Unusable::None;
+        return nothing && readFileBytes(listPath) == sorted ? 0 : 1;
+    });
 }
 
 int otherProgramStatus() {
@@ -464,24 +516,29 @@ TEST_F(InterruptedWriteTest, AnEditorThatOpensTheFileDuringTheWriteGetsItAsItWas
 }
 
 // A program that only reads the file waits too, and then reads it whole as written; the
-// write goes on.
+// write goes on. So does another Quillan's reading of it, which opens it only to read.
 TEST_F(InterruptedWriteTest, AReaderDuringTheWriteWaitsAndReadsItWhole) {
-    makeList(true);
-    WriteResult result;
-    {
-        StageHook hook(WriteStage::PartWrittenInPlace, readerOpensTheList);
-        result = writeFileAtomically(listPath, sorted);
+    for (void (*reader)() : {readerOpensTheList, anotherQuillanReadsTheList}) {
+        SCOPED_TRACE(reader == readerOpensTheList ? "a reader" : "another Quillan's reading");
+        makeList(true);
+        WriteResult result;
+        {
+            StageHook hook(WriteStage::PartWrittenInPlace, reader);
+            result = writeFileAtomically(listPath, sorted);
+        }
+        EXPECT_EQ(otherProgramStatus(), 0);
+        EXPECT_TRUE(result.ok) << result.error;
+        EXPECT_EQ(readFileBytes(path("other.txt")), sorted);
+        EXPECT_EQ(entries(), (std::vector<std::string>{"list.txt", "other.txt"}));
     }
-    EXPECT_EQ(otherProgramStatus(), 0);
-    EXPECT_TRUE(result.ok) << result.error;
-    EXPECT_EQ(readFileBytes(path("other.txt")), sorted);
-    EXPECT_EQ(entries(), (std::vector<std::string>{"list.txt", "other.txt"}));
 }
 
 // Another program's save that lands while the file is written (renamed over it, or written
 // into it) is kept, and the write fails as changed; the list's other name keeps the list
 // as it was. A save in the instant after the last look is caught by the exchange.
 TEST_F(InterruptedWriteTest, ASaveThatLandsDuringTheWriteIsKept) {
+    const bool hardLinks = quillan::test::diskHasHardLinks(folder.string());
+    const bool exchange = quillan::test::diskHasExchange(folder.string());
     struct Case {
         bool linked;
         WriteStage stage;
@@ -496,6 +553,10 @@ TEST_F(InterruptedWriteTest, ASaveThatLandsDuringTheWriteIsKept) {
           Case{true, WriteStage::OriginalKept, anotherProgramAddsToTheList},
           Case{true, WriteStage::PartWrittenInPlace, renameEditedCopyOverTheList}}) {
         const bool inPlace = c.save != renameEditedCopyOverTheList;
+        // A disk without hard links has no list with a second name; one without an exchange
+        // replaces the list by a rename, after the last look, which must do there.
+        if ((c.linked && !hardLinks) || (c.stage == WriteStage::ReplacingTheFile && !exchange))
+            continue;
         SCOPED_TRACE(std::string(c.linked ? "hard-linked, " : "one name, ") + stageName(c.stage) +
                      (inPlace ? ", edited in place" : ", renamed over"));
         const std::vector<std::string> names = makeList(c.linked);
@@ -578,7 +639,7 @@ TEST_F(InterruptedWriteTest, OnlyTheProgramsOwnLeftoversBesideTheListAreRemoved)
     const std::string leftoverBytes = readFileBytes(renamedCopy).value_or("");
     // Leftovers of the program's own, named at once as a file system without unnamed files
     // names them: the temporary file and the Access work copy.
-    for (const OwnFilePattern& pattern : {TemporaryFilePattern, OwnFilePattern{".sorting-"}}) {
+    for (const OwnFilePattern& pattern : {TemporaryFilePattern, WorkCopyPattern}) {
         put(path("made"), leftoverBytes);
         fs::rename(path("made"), ownNameBeside(listPath, pattern, inodeOf(path("made"))));
     }
@@ -589,7 +650,7 @@ TEST_F(InterruptedWriteTest, OnlyTheProgramsOwnLeftoversBesideTheListAreRemoved)
     persons.push_back(fs::path(renamedCopy).filename().string());
     std::sort(persons.begin(), persons.end());
     ASSERT_EQ(entries().size(), persons.size() + 2) << ::testing::PrintToString(entries());
-    recoverInterruptedWrite(listPath, {{".sorting-"}});
+    recoverInterruptedWrite(listPath, {WorkCopyPattern});
     EXPECT_EQ(entries(), persons);
 
     static size_t namesWhileWriting;
@@ -631,7 +692,9 @@ void killAtTheLastStep() {
 TEST_F(InterruptedWriteTest, AKillAtEveryStepOfTheProgramsOwnFilesLeavesNothingOfThem) {
     const std::vector<std::string> persons = {".list.txt.quillan-0123456789abcdef",
                                               ".list.txt.sorting-0123456789abcdef", "list.txt"};
+    const bool hardLinks = quillan::test::diskHasHardLinks(folder.string());
     int steps = 0;
+    int unprovable = 0;
     bool leftSomething = false;
     for (bool savedAfterTheKill : {false, true}) {
         for (int step = 1;; ++step) {
@@ -662,13 +725,25 @@ TEST_F(InterruptedWriteTest, AKillAtEveryStepOfTheProgramsOwnFilesLeavesNothingO
             if (savedAfterTheKill)
                 renameEditedCopyOverTheList();
             recoverInterruptedWrite(listPath);
-            EXPECT_EQ(entries(), persons);
             EXPECT_EQ(readFileBytes(listPath), savedAfterTheKill ? edited : *left);
+            std::vector<std::string> after = entries();
+            if (!hardLinks && savedAfterTheKill && after.size() == persons.size() + 1) {
+                // Without hard links the list as it was holds, for the instant between the
+                // exchange and its removal, only the name its successor's inode gives: the
+                // save that replaced the successor leaves it nothing to prove itself by.
+                ++unprovable;
+                std::erase_if(after, [&](const std::string& name) {
+                    return name.rfind(".list.txt.quillan-", 0) == 0 &&
+                           readFileBytes(path(name)) == original;
+                });
+            }
+            EXPECT_EQ(after, persons);
         }
     }
     // Named, given the old file's name, exchanged, and both names removed.
     EXPECT_GE(steps, 4);
     EXPECT_TRUE(leftSomething);
+    EXPECT_LE(unprovable, hardLinks ? 0 : 1);
 }
 
 namespace {

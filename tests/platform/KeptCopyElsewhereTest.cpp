@@ -67,12 +67,14 @@ protected:
         // Where the file system refuses extended attributes, the mark is a record of the
         // user's under the state folder.
         setenv("XDG_STATE_HOME", (root / "state").c_str(), 1);
+        setenv("QUILLAN_SHARED_STATE", (root / "shared").c_str(), 1);
         setExtendedAttributesRefused(GetParam());
         first = (root / "a" / "list.txt").string();
         second = (root / "b" / "other.txt").string();
     }
     void TearDown() override {
         setExtendedAttributesRefused(false);
+        unsetenv("QUILLAN_SHARED_STATE");
         fs::remove_all(root);
     }
     void makeList() {
@@ -132,8 +134,9 @@ protected:
             EXPECT_EQ(markedKeptCopy(fd), "");
             close(fd);
         }
-        EXPECT_TRUE(!fs::exists(root / "state" / "quillan" / "kept") ||
-                    fs::is_empty(root / "state" / "quillan" / "kept"));
+        for (const fs::path& records :
+             {root / "state" / "quillan" / "kept", root / "shared" / "quillan-kept"})
+            EXPECT_TRUE(!fs::exists(records) || fs::is_empty(records)) << records;
     }
     fs::path root;
     std::string first, second;

@@ -30,14 +30,18 @@ bool hasEnded(pid_t child) {
 
 } // namespace
 
-pid_t startOtherProgramOpening(const std::string& path, int flags,
-                               const std::function<int(int fd)>& then) {
+pid_t startOtherProgram(const std::function<int()>& body) {
     const pid_t child = fork();
     if (child == 0)
-        _exit(then(open(path.c_str(), flags | O_CLOEXEC)));
+        _exit(body());
     while (child > 0 && !aLeaseOfThisProcessIsBeingBroken() && !hasEnded(child))
         usleep(1000);
     return child;
+}
+
+pid_t startOtherProgramOpening(const std::string& path, int flags,
+                               const std::function<int(int fd)>& then) {
+    return startOtherProgram([&] { return then(open(path.c_str(), flags | O_CLOEXEC)); });
 }
 
 int exitStatusOf(pid_t child) {

@@ -13,6 +13,10 @@ namespace quillan::test {
 pid_t startOtherProgramOpening(const std::string& path, int flags,
                                const std::function<int(int fd)>& then);
 
+// The same for a child that runs `body`, whose result is its exit status, which opens the
+// file as it goes.
+pid_t startOtherProgram(const std::function<int()>& body);
+
 // Waits for the child; its exit status, or -1 when it did not exit by itself.
 int exitStatusOf(pid_t child);
 
