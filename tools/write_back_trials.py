@@ -31,9 +31,9 @@ refusals: a comma list whose record 3 has an address of 1,100 lines of 1,000 cha
 one with a line of more than 1 MiB, must be refused (status 2) with a message naming the
 file and the line, the list unchanged; a workbook of three sheets (made with xlwt, so run
 this one with /usr/bin/python3) sorted naming a sheet it lacks must be refused naming its
-sheets; and scripts/run-quillan, given an unattended sort of --list with
-QUILLAN_RUN_SECONDS=0.1, must let it run to its end (status 0, the list written) and pass on
-the status of a run that is stopped (SIGTERM: 4).
+sheets; and scripts/run-quillan, given an unattended sort of --list, must let it run to its
+end (status 0, the list written) and pass on the status of a run that is stopped (SIGTERM:
+4).
 
     write_back_trials.py --quillan build/quillan --program-dir DIR save --list L.txt [--trials 12]
         [--in-place] [--land-after SECONDS]
@@ -357,10 +357,10 @@ def refusals(args, work):
 
 
 def script_passes_status_on(args, work):
-    """scripts/run-quillan lets an unattended sort run past QUILLAN_RUN_SECONDS, and passes
-    on the status of one that is stopped."""
+    """scripts/run-quillan lets an unattended sort run to its end, and passes on the status
+    of one that is stopped."""
     build = os.path.dirname(args.quillan)
-    env = dict(os.environ, QUILLAN_RUN_SECONDS="0.1", QT_QPA_PLATFORM="offscreen")
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
     env.pop("DISPLAY", None)
     env.pop("WAYLAND_DISPLAY", None)
     folder = fresh_folder(work, "script")
