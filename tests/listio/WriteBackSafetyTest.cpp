@@ -300,9 +300,9 @@ TEST(WriteBackSafety, AListLeftDamagedByAKillIsPutBackWhenItIsReadAgain) {
 
     ASSERT_EQ(f.open(path), path);
     ASSERT_FALSE(f.messageTexts().empty());
-    EXPECT_NE(f.messageTexts()[0].find("Quillan was stopped while it wrote the sorting "
-                                       "information into list.txt, and kept a copy of the list "
-                                       "as it was in the file"),
+    EXPECT_NE(f.messageTexts()[0].find("A write into list.txt was stopped before it ended, and "
+                                       "a copy of the list as it was before that write is in "
+                                       "the file"),
               std::string::npos)
         << f.messageTexts()[0];
     EXPECT_EQ(f.ui().messages()[0].kind, platform::MessageKind::Information);
@@ -364,9 +364,9 @@ TEST(WriteBackSafety, TheReadingAfterAKillTellsWhereEveryVersionIs) {
         fs::rename(save, path);
         ASSERT_EQ(f.open(path), path);
         ASSERT_EQ(f.messageTexts().size(), 1u);
-        EXPECT_NE(f.messageTexts()[0].find("It has put the list back from that copy under its "
+        EXPECT_NE(f.messageTexts()[0].find("Quillan has put the list back from that copy under its "
                                            "name \"other name.txt\": the list is as it was "
-                                           "before that sort, and the copy is gone. list.txt is "
+                                           "before that write, and the copy is gone. list.txt is "
                                            "another file now, and is read as it is."),
                   std::string::npos)
             << f.messageTexts()[0];
@@ -435,9 +435,9 @@ TEST(WriteBackSafety, TheReadingAfterAKillTellsWhereEveryVersionIs) {
         fs::create_symlink(path, link);
         ASSERT_EQ(f.open(link), link);
         ASSERT_EQ(f.messageTexts().size(), 1u);
-        EXPECT_NE(f.messageTexts()[0].find("It has put the list back from that copy under its "
+        EXPECT_NE(f.messageTexts()[0].find("Quillan has put the list back from that copy under its "
                                            "names \"list.txt\" and \"other name.txt\": the list "
-                                           "is as it was before that sort, and the copy is gone."),
+                                           "is as it was before that write, and the copy is gone."),
                   std::string::npos)
             << f.messageTexts()[0];
         EXPECT_EQ(f.messageTexts()[0].find("another"), std::string::npos) << f.messageTexts()[0];
@@ -474,7 +474,8 @@ TEST(WriteBackSafety, TheReadingAfterAKillTellsWhereEveryVersionIs) {
         const std::vector<std::string> texts = f.messageTexts();
         ASSERT_EQ(texts.size(), 2u) << ::testing::PrintToString(texts);
         const std::string copy = f.env.folder() + "list.txt.before-sorting";
-        EXPECT_NE(texts[0].find("kept a copy of the list as it was in the file \"" + copy),
+        EXPECT_NE(texts[0].find("a copy of the list as it was before that write is in the file \"" +
+                                copy),
                   std::string::npos)
             << texts[0];
         EXPECT_NE(texts[1].find("The file is empty."), std::string::npos) << texts[1];
