@@ -233,8 +233,9 @@ TEST(WriteBackSafety, AListAnotherProgramHoldsOpenToWriteIsLeftToIt) {
                     : f.write("list.dbf",
                               dbfTable({{"NAME", 'C', 12}, {"ZIP", 'C', 10}, {"SORT", 'C', 10}},
                                        {{false, {"Ann", "75201"}}, {false, {"Bo", "75202"}}}));
-            if (secondName)
+            if (secondName) {
                 ASSERT_EQ(link(path.c_str(), (f.env.folder() + "second name").c_str()), 0);
+            }
             ASSERT_EQ(f.open(path), path);
             presortByZip(f.reading.mailing);
             f.mailClass = *MailClass::fromCode("RNAF");

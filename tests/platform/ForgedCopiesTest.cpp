@@ -77,10 +77,11 @@ void forgeCopy(const std::string& at, const std::string& old, const std::string&
     const int newFd = open(newFile.c_str(), O_RDONLY);
     KeptRecord record{name, device, inode, 0, 0, {}, {}};
     EXPECT_EQ(writeKeptOriginal(kept, oldFd, newFd, record), 0);
-    if (zeros > 0)
+    if (zeros > 0) {
         EXPECT_EQ(fallocate(kept, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, 0,
                             static_cast<off_t>(zeros)),
                   0);
+    }
     close(kept);
     close(oldFd);
     close(newFd);

@@ -133,8 +133,9 @@ protected:
     // The reading user may read and remove the copy, and write the list, where the files
     // are given to it.
     void giveToTheReader(const std::string& p) const {
-        if (root)
+        if (root) {
             EXPECT_EQ(chown(p.c_str(), Nobody, Nobody), 0);
+        }
     }
     fs::path root_;
     std::string list;
@@ -175,8 +176,9 @@ TEST_F(UnusableCopy, AListMadeReadOnlyIsRefusedUntilItCanBePutBack) {
         SCOPED_TRACE("reading " + std::to_string(reading));
         const Found found = readAsAnotherUser(list);
         EXPECT_TRUE(found.refused());
-        if (!root || quillan::test::diskHasExtendedAttributes(root_.string()))
+        if (!root || quillan::test::diskHasExtendedAttributes(root_.string())) {
             EXPECT_TRUE(found.fileReadOnly);
+        }
         EXPECT_FALSE(found.restored);
         EXPECT_EQ(found.handedOver, 0);
         EXPECT_EQ(readFileBytes(list), left);
@@ -198,8 +200,9 @@ TEST_F(UnusableCopy, ACopyThatCannotBeRemovedIsToldAndNeverPutBackTwice) {
     giveToTheReader(copy);
     giveToTheReader(list);
     chmod((root_ / "a").c_str(), 0555);
-    if (root)
+    if (root) {
         EXPECT_EQ(chown((root_ / "a").c_str(), 0, 0), 0);
+    }
     const Found first = readAsAnotherUser(list);
     // Where the disk keeps no attributes, the superuser's mark is a record nobody sees.
     if (!root || quillan::test::diskHasExtendedAttributes(root_.string())) {
