@@ -240,9 +240,11 @@ std::optional<ClosingMessage> WriteAccessList(const SortInformationJob& job, Not
         return std::nullopt;
     }
     // A linked table's file was not the one read: it is held to what it is now.
+    const bool read = path == list;
     platform::AtomicFileWriter target(path, platform::AtomicFileWriter::Links::Follow,
-                                      path == list ? std::optional<FileStamp>(state.listStamp)
-                                                   : std::nullopt);
+                                      read ? std::optional<FileStamp>(state.listStamp)
+                                           : std::nullopt,
+                                      read ? state.listContents : std::nullopt);
     if (!target.ok()) {
         reportListNotWritten(notices, path, target);
         return std::nullopt;

@@ -155,7 +155,7 @@ OpenedList OpenAccessList(ListOpening& opening, const std::string& path) {
     table.setTableName("");
     state.accessTableName.clear();
     state.accessFields.clear();
-    state.listStamp = listStampOf(path);
+    noteListAsRead(state, path, opening.settings.prefsList.writesIntoList());
     accessdb::TStringList list;
     accessdb::AccessSession().getTableNames(path, "", list, false, true);
     const std::vector<std::string> names = list.lines();
@@ -192,7 +192,7 @@ OpenedList OpenExcelList(ListOpening& opening, const std::string& path) {
     xls::Workbook& book = componentsOf(opening).workbook();
     state.selectedTableName.clear();
     state.selectedSheetIndex = 0;
-    state.listStamp = listStampOf(path);
+    noteListAsRead(state, path, opening.settings.prefsList.writesIntoList());
     book.setFilename(path);
     book.read();
     if (refusedForWriteBack(opening, book, path))

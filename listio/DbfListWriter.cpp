@@ -5,6 +5,7 @@
 #include "listio/ListFileError.h"
 #include "listio/ListPaths.h"
 #include "listio/PresortOrder.h"
+#include "platform/fs/FileBytes.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -52,20 +53,23 @@ public:
 
     void assign() { numbers_.emplace(job_.mailing); }
 
-    // Copies the table into `out`, patching the output fields of the live records; the
-    // sort field's name for the closing message, or nothing when the file did not hold the
-    // records it held when read.
-    std::optional<std::string> copy(LineOutput& out, WriterProgress& progress) {
+    // Copies the table into `out`, patching the output fields of the live records; why it
+    // cannot be written back when the file no longer holds what was read, or empty. Every
+    // byte is read here anyway, so the whole table is compared with the one read as it goes.
+    std::string copy(LineOutput& out, WriterProgress& progress) {
         const DbfLayout& layout = list_.state.dbf;
         File in(openListFile(list_.path));
-        std::vector<char> header(static_cast<size_t>(layout.headerLength));
-        readExactly(in.get(), header);
-        out.raw({header.data(), header.size()});
+        platform::ByteChecksum read;
+        header_.resize(static_cast<size_t>(layout.headerLength));
+        readExactly(in.get(), header_);
+        read.add({header_.data(), header_.size()});
+        out.raw({header_.data(), header_.size()});
         std::vector<char> record(static_cast<size_t>(layout.recordLength));
         const int32_t count = job_.mailing.recordCount();
         int32_t live = 0;
         for (long k = 1; k <= layout.records; ++k) {
             readExactly(in.get(), record);
+            read.add({record.data(), record.size()});
             // Records marked deleted were skipped when read: they stay as they are.
             if (record[0] == ' ' && ++live <= count) {
                 progress.before(live, count);
@@ -74,9 +78,20 @@ public:
             out.raw({record.data(), record.size()});
         }
         if (live != count)
-            return std::nullopt;
-        copyRest(in.get(), out);
-        return sortFieldName(header);
+            return "The file no longer holds the records Quillan read. It has been left as it "
+                   "is; please sort it again.";
+        copyRest(in.get(), out, read);
+        return sameContentsAsRead(list_.state, read.value()) ? "" : ListChangedReason;
+    }
+
+    // The sort field's name as its descriptor holds it, without blanks and zero bytes.
+    std::string sortFieldName() const {
+        size_t at = 32 + 32 * static_cast<size_t>(list_.state.sortColumn);
+        std::string name;
+        for (size_t i = at; i < at + 11 && i < header_.size(); ++i)
+            if (header_[i] != ' ' && header_[i] != '\0')
+                name += header_[i];
+        return name;
     }
 
 private:
@@ -133,27 +148,20 @@ private:
             throw ListFileError::cannotRead(list_.path, errno ? errno : EIO);
     }
 
-    static void copyRest(std::FILE* in, LineOutput& out) {
+    static void copyRest(std::FILE* in, LineOutput& out, platform::ByteChecksum& read) {
         char block[64 * 1024];
         size_t n;
-        while ((n = std::fread(block, 1, sizeof block, in)) > 0)
+        while ((n = std::fread(block, 1, sizeof block, in)) > 0) {
+            read.add({block, n});
             out.raw({block, n});
-    }
-
-    // The sort field's name as its descriptor holds it, without blanks and zero bytes.
-    std::string sortFieldName(const std::vector<char>& header) const {
-        size_t at = 32 + 32 * static_cast<size_t>(list_.state.sortColumn);
-        std::string name;
-        for (size_t i = at; i < at + 11 && i < header.size(); ++i)
-            if (header[i] != ' ' && header[i] != '\0')
-                name += header[i];
-        return name;
+        }
     }
 
     const SortInformationJob& job_;
     const ReadList& list_;
     FieldSpan sort_, tray_, package_, endorsement_;
     std::optional<SortNumbers> numbers_;
+    std::vector<char> header_;
 };
 
 } // namespace
@@ -170,16 +178,13 @@ std::optional<ClosingMessage> WriteDbfList(const SortInformationJob& job, Notice
         }
         patcher.assign();
         LineOutput out(path, "\r\n", platform::AtomicFileWriter::Links::Follow,
-                       job.list.state.listStamp);
+                       job.list.state.listStamp, job.list.state.listContents);
         if (!out.ok()) {
             reportListNotWritten(notices, path, out);
             return std::nullopt;
         }
-        std::optional<std::string> field = patcher.copy(out, progress);
-        if (!field) {
-            reportNotSaved(notices, path,
-                           "The file no longer holds the records Quillan read. It has been left "
-                           "as it is; please sort it again.");
+        if (std::string changed = patcher.copy(out, progress); !changed.empty()) {
+            reportNotSaved(notices, path, changed);
             return std::nullopt;
         }
         if (progress.stopBeforeWriting())
@@ -193,7 +198,7 @@ std::optional<ClosingMessage> WriteDbfList(const SortInformationJob& job, Notice
             "Quillan has saved sorting information in the file named \"" + fileNameOf(path) +
                 "\". Using your mailing list software, you should now sort the file in "
                 "ascending order based on the field named \"" +
-                *field + "\".",
+                patcher.sortFieldName() + "\".",
             " Before you do, would you like to add barcodes to this file?", path};
     } catch (const ListFileError& e) {
         reportNotSaved(notices, path,

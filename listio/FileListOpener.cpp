@@ -90,6 +90,7 @@ bool tellHeadingLine(ListOpening& opening, const std::string& path, int fields) 
 } // namespace
 
 OpenedList OpenTextList(ListOpening& opening, const std::string& path) {
+    noteListAsRead(opening.state(), path, opening.settings.prefsList.writesIntoList());
     OpenedList list;
     list.fields = CountAsciiFields(opening.notices(), opening.format(), path);
     if (list.fields <= 0)
@@ -134,7 +135,7 @@ OpenedList OpenDbaseList(ListOpening& opening, const std::string& path) {
     ListState& state = opening.state();
     // Taken before anything is read, so that a table changed or replaced from now on is
     // never written back with what was read of the one before.
-    state.listStamp = listStampOf(path);
+    noteListAsRead(state, path, opening.settings.prefsList.writesIntoList());
     DbfHeaderCheck check = readDbfHeader(path);
     if (!check.header) {
         refuseList(opening.notices(),

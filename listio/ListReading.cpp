@@ -105,9 +105,13 @@ std::string namesOf(const std::vector<std::string>& paths) {
     return quotedNames(names);
 }
 
+// The copy's record does not say which program's write was stopped (a sort's, or the Access
+// engine tool's changing the database): the words hold for either.
 std::string stoppedWhileWriting(const std::string& fileName, const std::string& copy) {
-    return "Quillan was stopped while it wrote the sorting information into " + fileName +
-           ", and kept a copy of the list as it was in the file \"" + copy + "\". ";
+    return "A write into " + fileName +
+           " was stopped before it ended, and a copy of the list as it was before that write "
+           "is in the file \"" +
+           copy + "\". ";
 }
 
 // A copy of a list that a stopped write-back kept, which is not put back: the file it was
@@ -139,7 +143,7 @@ void tellCopyLeftAlone(Notices& notices, const platform::InterruptedWrite::LeftC
                       ", so Quillan has left it as it is and has not put the copy back. The "
                       "copy holds " +
                       left.fileName +
-                      " as it was before that sort: if that is the version you want, put the "
+                      " as it was before that write: if that is the version you want, put the "
                       "copy in place of it."});
 }
 
@@ -160,8 +164,8 @@ void tellPutBack(Notices& notices, const std::string& path,
         where = std::string("under ") + (one ? "its name " : "its names ") + namesOf(found.names) +
                 (found.namesElsewhere > 0 ? " and under its " + elsewhere : "");
     std::string text = stoppedWhileWriting(found.fileName, found.keptCopy) +
-                       "It has put the list back from that copy " + where +
-                       ": the list is as it was before that sort" +
+                       "Quillan has put the list back from that copy " + where +
+                       ": the list is as it was before that write" +
                        (found.copyStays ? copyNoLongerNeeded() : ", and the copy is gone.");
     // The name read is not one put back: the name written, saved since, or another list
     // whose long name begins like that one's, so that their copies' names meet. A symbolic

@@ -66,8 +66,11 @@ struct ListState : FieldRoles {
     // The table chosen for an Access list, and its fields in field order.
     std::string accessTableName;
     std::vector<AccessField> accessFields;
-    // The Excel or Access list file as it was when read.
+    // The Excel, Access or dBase list file as it was when read.
     FileStamp listStamp;
+    // The sum of every byte of the list file when it was read (contentsSumOf), for a list whose
+    // sort information goes into it; nothing otherwise.
+    std::optional<unsigned long long> listContents;
     // dBase records marked deleted in the last read.
     int32_t deletedRecordCount = 0;
 

@@ -4,6 +4,7 @@
 #include "listio/ContainerLabel.h"
 #include "listio/ListPaths.h"
 #include "platform/Interruption.h"
+#include "platform/fs/FileBytes.h"
 #include "platform/fs/RegularFile.h"
 
 namespace quillan {
@@ -98,6 +99,15 @@ RecordSortValues SortNumbers::valuesOf(int32_t record) {
 
 FileStamp listStampOf(const std::string& path) {
     return platform::stampOf(path);
+}
+
+void noteListAsRead(ListState& state, const std::string& path, bool writtenInto) {
+    state.listStamp = listStampOf(path);
+    state.listContents = writtenInto ? platform::contentsSumOf(path) : std::nullopt;
+}
+
+bool sameContentsAsRead(const ListState& state, unsigned long long sum) {
+    return !state.listContents || *state.listContents == sum;
 }
 
 bool listUnchangedSinceRead(const ReadList& list) {

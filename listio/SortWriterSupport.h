@@ -57,8 +57,9 @@ public:
     explicit LineOutput(
         const std::string& path, std::string lineEnd = "\r\n",
         platform::AtomicFileWriter::Links links = platform::AtomicFileWriter::Links::Follow,
-        std::optional<FileStamp> expected = std::nullopt)
-        : file_(path, links, expected), lineEnd_(std::move(lineEnd)) {}
+        std::optional<FileStamp> expected = std::nullopt,
+        std::optional<unsigned long long> expectedContents = std::nullopt)
+        : file_(path, links, expected, expectedContents), lineEnd_(std::move(lineEnd)) {}
     bool ok() const { return file_.ok(); }
     const std::string& error() const { return file_.error(); }
     bool targetReadOnly() const { return file_.targetReadOnly(); }
@@ -136,6 +137,11 @@ inline constexpr const char* ListChangedReason =
 
 // What tells a file changed or replaced: its size, time of change and identity.
 FileStamp listStampOf(const std::string& path);
+// Notes the list file as it is before it is read: its stamp and, when the sort information
+// is to go into it, the sum of its bytes, which a save of the same size and times changes.
+void noteListAsRead(ListState& state, const std::string& path, bool writtenInto);
+// The bytes a writer went through (their sum) are those the list held when read.
+bool sameContentsAsRead(const ListState& state, unsigned long long sum);
 // The list file is still the file it was when read (its state's listStamp), with the size
 // and time of change it had then.
 bool listUnchangedSinceRead(const ReadList& list);

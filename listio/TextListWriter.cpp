@@ -198,7 +198,8 @@ std::optional<ClosingMessage> WriteTextList(const SortInformationJob& job, Notic
         return std::nullopt;
     }
     const bool bom = startsWithByteOrderMark(path);
-    LineOutput out(path, state.lineEnd, platform::AtomicFileWriter::Links::Follow, checked);
+    LineOutput out(path, state.lineEnd, platform::AtomicFileWriter::Links::Follow, checked,
+                   state.listContents);
     if (!out.ok()) {
         reportListNotWritten(notices, path, out);
         return std::nullopt;

@@ -289,7 +289,7 @@ def kill_trial(args, work, original, sorted_bytes, write_seconds, rng):
     if args.after == "nothing":
         after_next = (state(target), state(other))
         result.update(after_next_run=after_next,
-                      told="Quillan was stopped while it wrote" in err)
+                      told="was stopped before it ended" in err)
         result["ok"] = (after_next[0] == after_next[1] and after_next[0] in ("original", "sorted")
                         and left == names and nxt.returncode == 0
                         and result["persons_files_kept"])

@@ -68,7 +68,7 @@ std::string leftAlone(const platform::InterruptedWrite::LeftCopy& left) {
     return stopped(left.fileName, left.copy) + now +
            ", so it has been left as it is. The copy holds " + left.fileName +
            " as it was before that write: put it in place of the database if that is the "
-           "version you want; otherwise you may delete it.";
+           "version you want.";
 }
 
 // A write stopped before it named its copy leaves only the name by which it held the file

@@ -47,8 +47,10 @@ void reachedWriteStage(WriteStage stage) {
 }
 
 AtomicFileWriter::AtomicFileWriter(const std::string& path, Links links,
-                                   std::optional<FileStamp> expected)
-    : target_(links == Links::Follow ? followLinks(path) : path) {
+                                   std::optional<FileStamp> expected,
+                                   std::optional<unsigned long long> expectedContents)
+    : target_(links == Links::Follow ? followLinks(path) : path),
+      expectedContents_(expectedContents) {
     const std::string folder = folderOf(target_);
     struct stat st {};
     if (links == Links::Refuse && lstat(target_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
@@ -199,9 +201,10 @@ void AtomicFileWriter::write(std::string_view bytes) {
     checksum_.add(bytes);
 }
 
-// The file in place is the one the writer locked, as it was then.
+// The file in place is the one the writer locked, as it was then, holding what was read.
 bool AtomicFileWriter::stillAsExpected() const {
-    return stampOfOpenFile(targetFd_) == expected_ && stampOf(target_) == expected_;
+    return stampOfOpenFile(targetFd_) == expected_ && stampOf(target_) == expected_ &&
+           holdsContents(targetFd_, expectedContents_);
 }
 
 // The new file is named beside the target, the target looked at once more, and the two
@@ -336,7 +339,7 @@ WriteResult AtomicFileWriter::commit() {
         if (ownTarget_)
             writeOverOwnFile();
         else if (inPlace_)
-            inPlace = InPlaceWrite({target_, targetFd_, expected_},
+            inPlace = InPlaceWrite({target_, targetFd_, expected_, expectedContents_},
                                    {temp_->fd(), written_, checksum_.value()})
                           .run();
         else

@@ -29,7 +29,11 @@ namespace platform {
 // read (`expected`; without it, what it is when the writer starts): it is looked at again
 // right before it is replaced, and the replacing itself is an exchange that is undone should
 // the file have changed in the instant between, so that a save that lands during the write
-// is kept and the write fails as changed.
+// is kept and the write fails as changed. Where the bytes it held when read are known
+// (`expectedContents`, contentsSumOf), they are what it must still hold right before it is
+// replaced or written over: a disk that keeps times to two seconds and gives no lease
+// (FAT, exFAT), or a program that puts the file's times back, leaves a save of the same size
+// that nothing else tells.
 //
 // Where a rename would lose what the file is (it has other hard links, or its owner or
 // group cannot be given to the new file), the finished copy is checked and then written over
@@ -44,7 +48,8 @@ class AtomicFileWriter {
 public:
     enum class Links { Follow, Refuse };
     explicit AtomicFileWriter(const std::string& path, Links links = Links::Follow,
-                              std::optional<FileStamp> expected = std::nullopt);
+                              std::optional<FileStamp> expected = std::nullopt,
+                              std::optional<unsigned long long> expectedContents = std::nullopt);
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
     ~AtomicFileWriter(); // abandons the temporary file unless committed
@@ -79,6 +84,7 @@ private:
     std::unique_ptr<FileBeside> temp_;
     int targetFd_ = -1; // the target, open and locked for the whole write
     FileStamp expected_;
+    std::optional<unsigned long long> expectedContents_;
     std::string error_;
     std::string keptCopy_;
     bool readOnly_ = false;

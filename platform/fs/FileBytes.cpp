@@ -7,6 +7,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -135,6 +136,33 @@ void ByteChecksum::add(std::string_view bytes) {
         sum_ ^= c;
         sum_ *= 1099511628211ull;
     }
+}
+
+std::optional<unsigned long long> contentsSumOf(int fd) {
+    ByteChecksum sum;
+    const int error = readEachBlock(fd, [&sum](std::string_view block) {
+        sum.add(block);
+        return 0;
+    });
+    return error == 0 ? std::optional(sum.value()) : std::nullopt;
+}
+
+// Opened for reading only, without waiting: no lease on the file is broken, and a named pipe
+// is not waited on.
+std::optional<unsigned long long> contentsSumOf(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st {};
+    std::optional<unsigned long long> sum;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        sum = contentsSumOf(fd);
+    close(fd);
+    return sum;
+}
+
+bool holdsContents(int fd, std::optional<unsigned long long> expected) {
+    return !expected || contentsSumOf(fd) == expected;
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -58,5 +59,14 @@ public:
 private:
     unsigned long long sum_ = 1469598103934665603ull;
 };
+
+// What a file holds, told by the checksum of every byte from its start: a save by another
+// program that keeps the file's size and times (a disk that keeps times to two seconds, a
+// program that puts them back) still changes it. Nothing when the file cannot be read.
+std::optional<unsigned long long> contentsSumOf(int fd);
+std::optional<unsigned long long> contentsSumOf(const std::string& path);
+
+// The file open at `fd` holds the contents expected of it (none expected: any).
+bool holdsContents(int fd, std::optional<unsigned long long> expected);
 
 } // namespace platform

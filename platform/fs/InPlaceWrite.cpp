@@ -138,7 +138,9 @@ bool InPlaceWrite::keepOriginal(FileBeside& kept) {
         fail("cannot keep a copy of " + target_.path + " while it is written");
         return false;
     }
-    if (!stillAsExpected()) {
+    // From the copy on, each block is compared with it before it is written over: the copy
+    // must hold what was read.
+    if (!stillAsExpected() || !holdsContents(target_.fd, target_.contents)) {
         failChanged();
         return false;
     }

@@ -5,18 +5,21 @@
 #include "platform/fs/RegularFile.h"
 #include "platform/fs/WriteResult.h"
 
+#include <optional>
 #include <string>
 
 namespace platform {
 
 class WriteLease;
 
-// The file a write in place goes into: open for writing and locked by the writer, and the
-// stamp it had when the writer took the lock.
+// The file a write in place goes into: open for writing and locked by the writer, the
+// stamp it had when the writer took the lock, and the sum of the bytes it must hold, where
+// known (contentsSumOf).
 struct InPlaceTarget {
     std::string path;
     int fd = -1;
     FileStamp expected;
+    std::optional<unsigned long long> contents = std::nullopt;
 };
 
 // The new contents, wholly written and on disk in a file of their own, with their length and

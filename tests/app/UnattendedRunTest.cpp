@@ -781,7 +781,9 @@ TEST(UnattendedRun, ADbaseListChangedDuringTheSortIsLeftAsItIsWithStatusThree) {
     const std::string list = f.path("list.dbf");
     const std::string other = dbf(f.path("other.txt"), f.path("other.dbf"));
     // The other table has the same size and layout; only its records' order differs. It
-    // takes the list's place during the sort by a copy over it, then by a rename.
+    // takes the list's place during the sort by a copy over it that puts the list's times
+    // back (as a disk that keeps times to two seconds shows a save within them), then by a
+    // rename.
     // The reprints print what a list holds: the sort result of the last sort written stays.
     const std::string earlier = "the earlier sort\r\n";
     f.write("qlPrint", earlier);
@@ -790,10 +792,15 @@ TEST(UnattendedRun, ADbaseListChangedDuringTheSortIsLeftAsItIsWithStatusThree) {
         PauseAtStatement pause(f);
         Outcome o = f.run(list, RunAs().during([&](pid_t pid) {
             pause(pid, [&] {
-                if (rename)
+                if (rename) {
                     fs::rename(f.write("next.dbf", other), list);
-                else
-                    f.write("list.dbf", other);
+                    return;
+                }
+                struct stat st {};
+                ASSERT_EQ(stat(list.c_str(), &st), 0);
+                f.write("list.dbf", other);
+                const struct timespec times[2] = {st.st_atim, st.st_mtim};
+                ASSERT_EQ(utimensat(AT_FDCWD, list.c_str(), times, 0), 0);
             });
         }));
         EXPECT_EQ(o.status, 3) << rename << o.err;

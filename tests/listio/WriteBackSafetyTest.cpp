@@ -17,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -108,6 +109,111 @@ TEST(WriteBackSafety, ASaveDuringTheWriteBackIsKeptForEveryKind) {
     }
 }
 
+namespace {
+
+// The list of a kind, opened in the fixture, and another version of it of the same size in
+// which one record differs by a letter, as another program saves it.
+struct TwoVersions {
+    std::string path;
+    std::string other;
+};
+
+TwoVersions listOfKind(WriterFixture& f, const std::string& kind) {
+    const std::string folder = f.env.folder();
+    const std::string extension = kind == KindTab     ? ".txt"
+                                  : kind == KindDbase ? ".dbf"
+                                  : kind == KindExcel ? ".xls"
+                                                      : ".mdb";
+    auto made = [&](const std::string& first, const std::string& file) {
+        const std::string path = folder + file;
+        if (kind == KindTab) {
+            f.write(file, crlf({first + "\t1 ELM\tDALLAS\tTX\t75201\tDALLAS", records[1]}));
+        } else if (kind == KindDbase) {
+            f.write(file, dbfTable({{"NAME", 'C', 12}, {"ZIP", 'C', 10}, {"SORT", 'C', 10}},
+                                   {{false, {first, "75201"}}, {false, {"Bo", "75202"}}}));
+        } else if (kind == KindExcel) {
+            writeWorkbook(path,
+                          {{"List",
+                            {{first, std::string("75201"), std::string("old")},
+                             {std::string("Bo"), std::string("75202"), std::string("old")}}}});
+        } else {
+            accessTable(path, {first + "\t1 ELM\tDALLAS\tTX\t75201\tDALLAS", records[1]});
+        }
+        return path;
+    };
+    TwoVersions v{made("Ann", "list" + extension), ""};
+    v.other = platform::readFileBytes(made("Amy", "other version" + extension)).value_or("");
+    if (kind == KindTab || kind == KindDbase)
+        EXPECT_EQ(f.open(v.path), v.path);
+    else if (kind == KindExcel)
+        EXPECT_EQ(openWithRoles(f, v.path, {{"zip", 1}, {"sort", 2}}), v.path);
+    else
+        EXPECT_EQ(openWithRoles(f, v.path, {{"sort", 6}, {"tray", 7}, {"pkg", 8}}), v.path);
+    return v;
+}
+
+std::string sameSizeSave;
+
+// Another program writes its version over the list where it stands and puts the list's times
+// back, as a disk that keeps times to two seconds shows a save within them: size, times and
+// identity all stay what they were.
+void saveKeepingSizeAndTimes() {
+    struct stat st {};
+    const int fd = open(listUnderTest.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(fstat(fd, &st), 0);
+    ASSERT_EQ(static_cast<size_t>(st.st_size), sameSizeSave.size());
+    ASSERT_EQ(pwrite(fd, sameSizeSave.data(), sameSizeSave.size(), 0),
+              static_cast<ssize_t>(sameSizeSave.size()));
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(futimens(fd, times), 0);
+    close(fd);
+}
+
+} // namespace
+
+// A save that keeps the list's size and times, while the list is sorted or while its sort
+// information is written, is told by the list's bytes: the write-back fails and the save
+// stays, for every kind of list, and for a list with a second name, written over in place.
+TEST(WriteBackSafety, ASaveKeepingTheListsSizeAndTimesIsKept) {
+    const bool links = diskHasHardLinks(fs::temp_directory_path().string());
+    for (const char* kind : {KindTab, KindDbase, KindExcel, KindAccess}) {
+        for (bool duringTheSort : {true, false}) {
+            for (bool secondName : {false, true}) {
+                if (secondName && (!links || kind == KindExcel || kind == KindAccess))
+                    continue;
+                SCOPED_TRACE(std::string(kind) + (duringTheSort ? ", during the sort" : "") +
+                             (secondName ? ", two names" : ""));
+                WriterFixture f;
+                const TwoVersions list = listOfKind(f, kind);
+                ASSERT_EQ(list.other.size(), platform::readFileBytes(list.path)->size());
+                ASSERT_NE(list.other, platform::readFileBytes(list.path));
+                if (secondName)
+                    ASSERT_EQ(link(list.path.c_str(), (f.env.folder() + "second").c_str()), 0);
+                presortByZip(f.reading.mailing);
+                f.mailClass = *MailClass::fromCode("RNAF");
+                f.ui().clearRecords();
+                listUnderTest = list.path;
+                sameSizeSave = list.other;
+                const std::vector<std::string> before = entries(f.env.folder());
+                if (duringTheSort)
+                    saveKeepingSizeAndTimes();
+                StageHook hook(duringTheSort ? nullptr : +[](platform::WriteStage at) {
+                    if (at == platform::WriteStage::NewContentsWritten)
+                        saveKeepingSizeAndTimes();
+                });
+                EXPECT_TRUE(test::writeSortInformation(f).failed);
+                // What was read is held in memory for these, and compared before writing.
+                const bool comparedFirst = duringTheSort && (kind == KindTab || kind == KindDbase);
+                expectNotSavedOnly(f, comparedFirst ? "no longer the one Quillan read"
+                                                    : "was changed by another program");
+                EXPECT_TRUE(platform::readFileBytes(list.path) == list.other);
+                EXPECT_EQ(entries(f.env.folder()), before);
+            }
+        }
+    }
+}
+
 // Another program that keeps the list open to write it, as a database program keeps its
 // table and changes records where they stand, would write into a list replaced or written
 // over behind its back: the write-back is refused (the sort's status 3), saying why, and the
@@ -195,9 +301,9 @@ TEST(WriteBackSafety, AListLeftDamagedByAKillIsPutBackWhenItIsReadAgain) {
 
     ASSERT_EQ(f.open(path), path);
     ASSERT_FALSE(f.messageTexts().empty());
-    EXPECT_NE(f.messageTexts()[0].find("Quillan was stopped while it wrote the sorting "
-                                       "information into list.txt, and kept a copy of the list "
-                                       "as it was in the file"),
+    EXPECT_NE(f.messageTexts()[0].find("A write into list.txt was stopped before it ended, and "
+                                       "a copy of the list as it was before that write is in "
+                                       "the file"),
               std::string::npos)
         << f.messageTexts()[0];
     EXPECT_EQ(f.ui().messages()[0].kind, platform::MessageKind::Information);
@@ -259,9 +365,9 @@ TEST(WriteBackSafety, TheReadingAfterAKillTellsWhereEveryVersionIs) {
         fs::rename(save, path);
         ASSERT_EQ(f.open(path), path);
         ASSERT_EQ(f.messageTexts().size(), 1u);
-        EXPECT_NE(f.messageTexts()[0].find("It has put the list back from that copy under its "
+        EXPECT_NE(f.messageTexts()[0].find("Quillan has put the list back from that copy under its "
                                            "name \"other name.txt\": the list is as it was "
-                                           "before that sort, and the copy is gone. list.txt is "
+                                           "before that write, and the copy is gone. list.txt is "
                                            "another file now, and is read as it is."),
                   std::string::npos)
             << f.messageTexts()[0];
@@ -330,9 +436,9 @@ TEST(WriteBackSafety, TheReadingAfterAKillTellsWhereEveryVersionIs) {
         fs::create_symlink(path, link);
         ASSERT_EQ(f.open(link), link);
         ASSERT_EQ(f.messageTexts().size(), 1u);
-        EXPECT_NE(f.messageTexts()[0].find("It has put the list back from that copy under its "
+        EXPECT_NE(f.messageTexts()[0].find("Quillan has put the list back from that copy under its "
                                            "names \"list.txt\" and \"other name.txt\": the list "
-                                           "is as it was before that sort, and the copy is gone."),
+                                           "is as it was before that write, and the copy is gone."),
                   std::string::npos)
             << f.messageTexts()[0];
         EXPECT_EQ(f.messageTexts()[0].find("another"), std::string::npos) << f.messageTexts()[0];
@@ -369,7 +475,8 @@ TEST(WriteBackSafety, TheReadingAfterAKillTellsWhereEveryVersionIs) {
         const std::vector<std::string> texts = f.messageTexts();
         ASSERT_EQ(texts.size(), 2u) << ::testing::PrintToString(texts);
         const std::string copy = f.env.folder() + "list.txt.before-sorting";
-        EXPECT_NE(texts[0].find("kept a copy of the list as it was in the file \"" + copy),
+        EXPECT_NE(texts[0].find("a copy of the list as it was before that write is in the file \"" +
+                                copy),
                   std::string::npos)
             << texts[0];
         EXPECT_NE(texts[1].find("The file is empty."), std::string::npos) << texts[1];

@@ -164,6 +164,28 @@ TEST_F(StoppedWriteTest, AWriteKilledInPlaceIsPutBackByTheToolsNextOpen) {
     EXPECT_EQ(platform::readFileBytes(forged), std::string(5000, 'x'));
 }
 
+// Killed part way, then the database replaced under both its names by another program: the
+// copy is the only whole version of the database as it was, so the tool leaves it and the
+// new file alone, and never calls the copy one to delete.
+TEST_F(StoppedWriteTest, ACopyLeftAloneIsNeverCalledOneToDelete) {
+    const std::string saved = scratch.path("saved.mdb");
+    fs::copy_file(path, saved);
+    stopAt = platform::WriteStage::PartWrittenInPlace;
+    ASSERT_EQ(exitOf(writeInChild(path)), 128 + SIGKILL);
+    for (const std::string& name : {path, other}) {
+        fs::copy_file(saved, name + ".new");
+        fs::rename(name + ".new", name);
+    }
+    const std::string said =
+        runCommand(tool("mdbdump") + shellQuoted(path) + " Table1 2>&1 >/dev/null");
+    EXPECT_NE(
+        said.find("has been left as it is. The copy holds list.mdb as it was before that "
+                  "write: put it in place of the database if that is the version you want.\n"),
+        std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("delete it"), std::string::npos) << said;
+}
+
 // Killed at random moments of its write over the file: whatever the moment, the next
 // opening reads the database wholly as it was or wholly as written, as mdbtools reads them,
 // and leaves nothing beside it.
