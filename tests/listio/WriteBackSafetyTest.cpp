@@ -188,8 +188,9 @@ TEST(WriteBackSafety, ASaveKeepingTheListsSizeAndTimesIsKept) {
                 const TwoVersions list = listOfKind(f, kind);
                 ASSERT_EQ(list.other.size(), platform::readFileBytes(list.path)->size());
                 ASSERT_NE(list.other, platform::readFileBytes(list.path));
-                if (secondName)
+                if (secondName) {
                     ASSERT_EQ(link(list.path.c_str(), (f.env.folder() + "second").c_str()), 0);
+                }
                 presortByZip(f.reading.mailing);
                 f.mailClass = *MailClass::fromCode("RNAF");
                 f.ui().clearRecords();
