@@ -243,9 +243,13 @@ void InPlaceWrite::keepTheChangeAhead(FileBeside& kept, unsigned long long chang
         handOverAfterMixedWrite(kept);
         return;
     }
-    int error = 0;
-    if (changedAt > 0)
-        error = copyRangeOver(kept.fd(), target_.fd, changedAt);
+    endPutBack(kept, changedAt > 0 ? copyRangeOver(kept.fd(), target_.fd, changedAt) : 0);
+}
+
+// The file was put back as it was before this write (`error` 0), so the copy goes and the
+// write fails as changed; a copy that could not be put back stays, sealed, for the next
+// reading to put back.
+void InPlaceWrite::endPutBack(FileBeside& kept, int error) {
     if (error != 0) {
         keepCopyNamed(kept);
         errno = error;
@@ -271,14 +275,7 @@ void InPlaceWrite::giveWayToWriter(FileBeside& kept, const WriteLease& lease) {
         handOverAfterMixedWrite(kept);
         return;
     }
-    if (int error = putBackKeptOriginal(kept.fd(), target_.fd, kept_); error != 0) {
-        keepCopyNamed(kept);
-        errno = error;
-        fail("cannot write " + target_.path);
-        return;
-    }
-    removeKeptCopy(kept);
-    failChanged();
+    endPutBack(kept, putBackKeptOriginal(kept.fd(), target_.fd, kept_));
 }
 
 // Written over in place from its start, the file is as long as it was or as far as the

@@ -73,6 +73,7 @@ private:
     bool grownByAnother(unsigned long long written) const;
     void removeKeptCopy(FileBeside& kept);
     void keepCopyNamed(FileBeside& kept);
+    void endPutBack(FileBeside& kept, int error);
     void checkStillInPlace();
 
     InPlaceTarget target_;
