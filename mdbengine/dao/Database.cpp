@@ -123,21 +123,21 @@ Status Database::openLocalTable(const TableHome& home, bool readOnly,
     DatabaseFile& file = *home.file;
     const file::CatalogEntry& entry = *home.entry;
     readOnly = readOnly || file.openedReadOnly();
+    std::shared_ptr<const file::TableDefinition> table;
     try {
-        auto table = file.tableDefinition(entry.tablePage());
-        std::vector<std::uint32_t> rows = file::liveRows(file.pages(), *table);
-        // A data page whose header is damaged drops out of the walk with its rows: the
-        // table's own count tells, and a table read short is refused, never read so.
-        if (std::uint32_t counted = file::countedRows(file.pages(), *table); rows.size() != counted)
-            return errors_->fail(ErrorNumber::UnrecognisedFormat, file.path(),
-                                 "Its table '" + entry.name + "' counts " +
-                                     std::to_string(counted) + " rows, but its pages hold " +
-                                     std::to_string(rows.size()) + ".");
+        table = file.tableDefinition(entry.tablePage());
+    } catch (const file::FormatError&) {
+        return errors_->fail(ErrorNumber::UnrecognisedFormat, file.path());
+    }
+    try {
+        // A table read short, or with a row twice, is refused, never read so.
+        std::vector<std::uint32_t> rows = file::countedLiveRows(file.pages(), *table);
         recordset = std::make_shared<Recordset>(home.file, errors_, entry.name, std::move(table),
                                                 std::move(rows), readOnly);
         return statusOk;
-    } catch (const file::FormatError&) {
-        return errors_->fail(ErrorNumber::UnrecognisedFormat, file.path());
+    } catch (const file::FormatError& e) {
+        return errors_->fail(ErrorNumber::UnrecognisedFormat, file.path(),
+                             "Its table '" + entry.name + "' cannot be read: " + e.what() + ".");
     }
 }
 

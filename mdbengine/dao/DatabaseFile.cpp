@@ -4,8 +4,11 @@
 #include "mdbengine/dao/Workspace.h"
 #include "mdbengine/pages/DatabaseHeader.h"
 #include "mdbengine/pages/FormatError.h"
+#include "mdbengine/tables/DamagedTable.h"
 #include "mdbengine/tables/Names.h"
+#include "mdbengine/tables/TableRows.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/FileLocks.h"
 #include "platform/fs/RegularFile.h"
 
 #include <cctype>
@@ -214,11 +217,27 @@ Status DatabaseFile::checkFileWritable(Errors& errors) const {
     return statusOk;
 }
 
+// A table is written only once it has been read whole, every value of every row, as a
+// reader reads it: a write into a table that a reader refuses could only make its damage
+// worse or hide it (a page rewritten around a row that lies outside it loses that row).
 file::TableWriter& DatabaseFile::writer(const file::TableDefinition& table) {
+    if (auto found = writers_.find(table.page); found != writers_.end())
+        return *found->second;
+    try {
+        file::readWhole(*pages_, table);
+    } catch (const file::FormatError& e) {
+        throw file::DamagedTable(tableName(table.page), e.what());
+    }
     auto& writer = writers_[table.page];
-    if (!writer)
-        writer = std::make_unique<file::TableWriter>(*pages_, table);
+    writer = std::make_unique<file::TableWriter>(*pages_, table);
     return *writer;
+}
+
+std::string DatabaseFile::tableName(std::uint32_t page) const {
+    for (const file::CatalogEntry& entry : catalog_.tables())
+        if (!entry.isLinked() && entry.tablePage() == page)
+            return entry.name;
+    return "at page " + std::to_string(page);
 }
 
 void DatabaseFile::settleIndexes() {

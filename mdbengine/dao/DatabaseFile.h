@@ -61,7 +61,11 @@ public:
     // databases, 3045 while Access has it open (its lock file is present). Checked on the
     // file when the first change is made and again when the changes are written.
     Status checkChangesAllowed(Errors& errors) const;
+    // The writer of the table's rows, made at the table's first change, once the table has
+    // been read whole. Throws file::DamagedTable when it cannot be.
     file::TableWriter& writer(const file::TableDefinition& table);
+    // The name of the local table whose definition starts at `page`.
+    std::string tableName(std::uint32_t page) const;
     // Writes into the page cache the index pages the table writers keep decoded, so that the
     // pages hold every change (before a transaction's savepoint, before the file is written,
     // before the pages are read by anyone else).

@@ -10,6 +10,7 @@
 #include "mdbengine/pages/FormatError.h"
 #include "mdbengine/tables/ColumnValue.h"
 #include "mdbengine/tables/DamagedIndex.h"
+#include "mdbengine/tables/DamagedTable.h"
 #include "mdbengine/tables/DeletedRow.h"
 #include "mdbengine/tables/IndexViolation.h"
 #include "mdbengine/tables/KeyOrder.h"
@@ -184,6 +185,10 @@ Status Recordset::rowAccess(Action action) {
         return errors_->fail(ErrorNumber::ConversionError, {}, std::string(e.what()) + ".");
     } catch (const RelationshipViolation& e) {
         return errors_->fail(e.number, e.table, e.detail);
+    } catch (const file::DamagedTable& e) {
+        return errors_->fail(ErrorNumber::UnrecognisedFormat, file_->path(),
+                             "Its table '" + e.table() + "' cannot be read whole (" + e.problem() +
+                                 "), so nothing was written into it.");
     } catch (const file::DamagedIndex& e) {
         return errors_->fail(ErrorNumber::UnrecognisedFormat, file_->path(),
                              "The index '" + e.index() + "' is damaged (" + e.problem() +

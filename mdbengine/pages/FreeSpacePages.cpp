@@ -7,12 +7,14 @@
 #include "mdbengine/pages/PageStore.h"
 #include "mdbengine/pages/UsageMap.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace mdbengine::file {
 
-FreeSpacePages::FreeSpacePages(PageStore& pages, std::uint32_t mapRow, std::uint32_t owner)
-    : pages_(pages), mapRow_(mapRow), owner_(owner) {}
+FreeSpacePages::FreeSpacePages(PageStore& pages, std::uint32_t mapRow, std::uint32_t owner,
+                               std::uint32_t ownedMapRow)
+    : pages_(pages), mapRow_(mapRow), owner_(owner), ownedMapRow_(ownedMapRow) {}
 
 // A map that cannot be read offers no page; rows then go to new pages, as they would without
 // it.
@@ -25,6 +27,12 @@ std::set<std::uint32_t>& FreeSpacePages::marked() {
             for (std::uint32_t page : readUsageMap(pages_, mapRow_, true))
                 if (page < pages_.pageCount())
                     marked_->insert(page);
+        if (ownedMapRow_ != 0 && !marked_->empty()) {
+            std::vector<std::uint32_t> owned = readUsageMap(pages_, ownedMapRow_);
+            std::erase_if(*marked_, [&](std::uint32_t page) {
+                return !std::binary_search(owned.begin(), owned.end(), page);
+            });
+        }
     } catch (const FormatError&) {
         marked_->clear();
         mapUsable_ = false;

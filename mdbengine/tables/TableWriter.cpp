@@ -43,7 +43,8 @@ void checkFits(std::size_t rowSize, const JetFormat& format) {
 
 TableWriter::TableWriter(PageStore& pages, const TableDefinition& table)
     : pages_(pages), table_(table), tablePage_(table.page), ownedPagesMap_(table.ownedPagesMap),
-      freeSpace_(pages, table.freeSpaceMap, table.page), longValues_(pages, table) {}
+      freeSpace_(pages, table.freeSpaceMap, table.page, table.ownedPagesMap),
+      longValues_(pages, table) {}
 
 std::uint32_t TableWriter::newPage() {
     std::uint32_t page = allocatePage(pages_);

@@ -994,8 +994,8 @@ struct Campaign {
     }
 
     // Rows made overflow pointers: to themselves, through a circle of two, to a row past the
-    // file's end, to a row of another table's page, and to another row of the table, which
-    // they then read as theirs.
+    // file's end, to a row of another table's page, and to another row of the table, which a
+    // reader following them would read twice.
     void damageRows(const std::string& file, const std::string& text) {
         JetPages jet(file);
         std::vector<size_t> pages = jet.tablePages(text);
@@ -1050,8 +1050,8 @@ struct Campaign {
 
 // mdbdump, which reads through the engine as the program does, refuses a table with a row
 // that cannot be read; the program refuses it too, naming the file and the table, where it
-// once read such a row as an empty record. What mdbdump reads, the program reads the same.
-// Tables of both formats.
+// once read such a row as an empty record, or a row another points to as a second copy of
+// it. What mdbdump reads, the program reads the same. Tables of both formats.
 TEST(AccessList, DamagedRowsAreRefusedAsMdbdumpRefusesThemAndTheRestReadAsItReads) {
     REQUIRE_MDB_CORPUS();
     ListFixture folder;
@@ -1080,8 +1080,8 @@ TEST(AccessList, DamagedRowsAreRefusedAsMdbdumpRefusesThemAndTheRestReadAsItRead
         campaign.check("as made", file);
         ASSERT_EQ(campaign.readAlike, 1) << "the table as made is read by both";
         campaign.damageRows(file, "Pers1");
-        EXPECT_GE(campaign.refused, 16);
-        EXPECT_GE(campaign.readAlike, 5) << "a row pointing to another reads as that one";
+        EXPECT_GE(campaign.refused, 25);
+        EXPECT_EQ(campaign.readAlike, 1) << "a row pointing to another is not read twice";
     }
 }
 
