@@ -28,12 +28,18 @@ std::optional<std::size_t> columnIndex(const file::TableDefinition& table,
     return std::nullopt;
 }
 
+bool readingForTesting = false;
+
 std::string named(const file::Relationship& relationship) {
     return "The relationship '" + relationship.name + "' ties " + relationship.describeColumns() +
            " to " + relationship.describeReferencedColumns();
 }
 
 } // namespace
+
+void findRelatedRowsByReadingForTesting(bool reading) {
+    readingForTesting = reading;
+}
 
 RelationshipRules::RelationshipRules(DatabaseFile& file)
     : file_(file), order_(file::textOrderOf(file.pages().format().jet4)) {
@@ -42,12 +48,15 @@ RelationshipRules::RelationshipRules(DatabaseFile& file)
             relationship.columns.size() == relationship.referencedColumns.size())
             relationships_.push_back(std::move(relationship));
     for (const file::Relationship& relationship : relationships_)
-        if (std::optional<Link> link = linkOf(relationship))
-            links_.push_back(std::move(*link));
+        place(relationship);
     for (const Link& link : links_) {
         referring_[link.child->page].push_back(&link);
         referred_[link.parent->page].push_back(&link);
     }
+    for (const Unkeepable& unkeepable : unkeepable_)
+        for (const Side* side : {&unkeepable.child, &unkeepable.parent})
+            if (side->table)
+                unkeepableByTable_[side->table->page].push_back(&unkeepable);
 }
 
 std::shared_ptr<const file::TableDefinition>
@@ -58,27 +67,43 @@ RelationshipRules::localTable(const std::string& name) {
     return nullptr;
 }
 
-// Both tables must be local tables with the columns named; a relationship that is not is
-// kept by the database its tables live in.
-std::optional<RelationshipRules::Link>
-RelationshipRules::linkOf(const file::Relationship& relationship) {
-    Link link{&relationship,
-              localTable(relationship.table),
-              {},
-              localTable(relationship.referencedTable),
-              {}};
-    if (!link.child || !link.parent)
-        return std::nullopt;
-    for (std::size_t i = 0; i < relationship.columns.size(); ++i) {
-        std::optional<std::size_t> child = columnIndex(*link.child, relationship.columns[i]);
-        std::optional<std::size_t> parent =
-            columnIndex(*link.parent, relationship.referencedColumns[i]);
-        if (!child || !parent)
-            return std::nullopt;
-        link.childColumns.push_back(*child);
-        link.parentColumns.push_back(*parent);
+bool RelationshipRules::linkedTable(const std::string& name) const {
+    for (const file::CatalogEntry& entry : file_.catalog().tables())
+        if (entry.isLinked() && file::sameName(entry.name, name))
+            return true;
+    return false;
+}
+
+// A side of a relationship as the file has it: its table and the columns of it found, and
+// what of it is missing.
+RelationshipRules::Side RelationshipRules::sideOf(const std::string& table,
+                                                  const std::vector<std::string>& columns) {
+    Side side{localTable(table), {}, {}};
+    if (!side.table)
+        return {nullptr, {}, "the database has no table '" + table + "'"};
+    for (const std::string& name : columns) {
+        if (std::optional<std::size_t> column = columnIndex(*side.table, name))
+            side.columns.push_back(*column);
+        else if (side.missing.empty())
+            side.missing = "its table '" + table + "' has no column '" + name + "'";
     }
-    return link;
+    return side;
+}
+
+// A relationship with a linked table is kept by the database that table lives in; one whose
+// tables or columns the file does not have cannot be kept, and the changes it would have
+// to judge are refused (refuseUnkeepable()).
+void RelationshipRules::place(const file::Relationship& relationship) {
+    if (linkedTable(relationship.table) || linkedTable(relationship.referencedTable))
+        return;
+    Side child = sideOf(relationship.table, relationship.columns);
+    Side parent = sideOf(relationship.referencedTable, relationship.referencedColumns);
+    if (child.missing.empty() && parent.missing.empty()) {
+        links_.push_back({&relationship, child.table, child.columns, parent.table, parent.columns});
+        return;
+    }
+    std::string missing = child.missing.empty() ? parent.missing : child.missing;
+    unkeepable_.push_back({&relationship, std::move(missing), std::move(child), std::move(parent)});
 }
 
 const std::vector<const RelationshipRules::Link*>&
@@ -90,7 +115,56 @@ RelationshipRules::linksOf(const std::map<std::uint32_t, std::vector<const Link*
 }
 
 bool RelationshipRules::concerns(const file::TableDefinition& table) const {
-    return referring_.count(table.page) > 0 || referred_.count(table.page) > 0;
+    return referring_.count(table.page) > 0 || referred_.count(table.page) > 0 ||
+           unkeepableByTable_.count(table.page) > 0;
+}
+
+namespace {
+
+bool changesAny(const ChangePlan::Row& row, const Columns& columns) {
+    for (std::size_t column : columns)
+        if (!((*row.before)[column] == (*row.after)[column]))
+            return true;
+    return false;
+}
+
+bool allNull(const ChangePlan::Values& values, const Columns& columns) {
+    return std::all_of(columns.begin(), columns.end(), [&](std::size_t column) {
+        return values[column].isNull() || values[column].isEmpty();
+    });
+}
+
+} // namespace
+
+// What the relationship would have judged of the row's change: a deletion of a record that
+// may be referred to, a record added that may refer (one whose columns of it are all there
+// and Null refers to nothing), a change of any column it ties.
+bool RelationshipRules::judges(const Unkeepable& unkeepable, const ChangePlan::Row& row) const {
+    auto is = [&](const Side& side) { return side.table && side.table->page == row.table->page; };
+    const bool child = is(unkeepable.child);
+    const bool parent = is(unkeepable.parent);
+    if (!row.after)
+        return parent;
+    if (!row.before)
+        return child &&
+               !(unkeepable.child.missing.empty() && allNull(*row.after, unkeepable.child.columns));
+    return (child && changesAny(row, unkeepable.child.columns)) ||
+           (parent && changesAny(row, unkeepable.parent.columns));
+}
+
+void RelationshipRules::refuseUnkeepable(const ChangePlan& plan) const {
+    for (std::size_t at = 0; at < plan.size(); ++at) {
+        const ChangePlan::Row& row = plan.row(at);
+        auto found = unkeepableByTable_.find(row.table->page);
+        if (found == unkeepableByTable_.end())
+            continue;
+        for (const Unkeepable* unkeepable : found->second)
+            if (judges(*unkeepable, row))
+                throw RelationshipViolation{
+                    ErrorNumber::UnrecognisedFormat, file_.path(),
+                    named(*unkeepable->relationship) + ", but " + unkeepable->missing +
+                        ": the change cannot be checked against it, so nothing was changed."};
+    }
 }
 
 file::RowView RelationshipRules::storedRow(const file::TableDefinition& table,
@@ -123,30 +197,40 @@ RelationshipRules::Values RelationshipRules::storedKey(const file::TableDefiniti
     return key;
 }
 
-// The key as the table's own columns store it, looked up in an index that begins with them.
-// A value those columns would store otherwise (another type, more places) is not looked up
-// by a key that would miss it: the table is read instead.
+// The key as the table's own columns store it, looked up in an index that begins with them,
+// else in the table writer's lookup of those columns' values. A value those columns would
+// store otherwise (another type, more places) is not looked up by a key that would miss it:
+// the table is read instead.
 std::optional<std::vector<std::uint32_t>>
-RelationshipRules::indexedRows(const file::TableDefinition& table, const Columns& columns,
-                               const Values& key) {
+RelationshipRules::candidateRows(const file::TableDefinition& table, const Columns& columns,
+                                 const Values& key) {
+    if (readingForTesting)
+        return std::nullopt;
     file::PageStore& pages = file_.pages();
     bool jet4 = pages.format().jet4;
     try {
         file::RowImage image = file::RowImage::blank(table);
         std::vector<std::uint16_t> numbers;
+        bool indexable = true;
         for (std::size_t i = 0; i < columns.size(); ++i) {
             const file::Column& column = table.columns[columns[i]];
-            if (column.isLongValue() || column.type == file::ColumnType::Boolean ||
+            if (column.isLongValue() ||
                 file::compareKeyValues(
                     file::decodeValue(column, file::encodeValue(column, key[i], jet4), jet4),
                     key[i], order_) != 0)
                 return std::nullopt;
+            indexable = indexable && column.type != file::ColumnType::Boolean;
             file::putValue(image, column, key[i], jet4);
             numbers.push_back(column.number);
         }
         std::vector<std::uint8_t> packed = image.pack(pages.format());
         file::RowView row = file::crackRow(packed, pages.format(), table.varColumnCount > 0);
-        return file_.writer(table).rowsByIndex(numbers, row);
+        file::TableWriter& writer = file_.writer(table);
+        if (indexable)
+            if (std::optional<std::vector<std::uint32_t>> indexed =
+                    writer.rowsByIndex(numbers, row))
+                return indexed;
+        return writer.rowsByLookup(numbers, row);
     } catch (const file::UnencodableKey&) {
         return std::nullopt;
     } catch (const file::UnencodableText&) {
@@ -157,7 +241,7 @@ RelationshipRules::indexedRows(const file::TableDefinition& table, const Columns
 std::vector<std::uint32_t> RelationshipRules::storedRowsHolding(const file::TableDefinition& table,
                                                                 const Columns& columns,
                                                                 const Values& key) {
-    std::optional<std::vector<std::uint32_t>> candidates = indexedRows(table, columns, key);
+    std::optional<std::vector<std::uint32_t>> candidates = candidateRows(table, columns, key);
     if (!candidates)
         candidates = file::liveRows(file_.pages(), table);
     std::vector<std::uint32_t> rows;
@@ -195,6 +279,7 @@ RelationshipRules::consequences(const file::TableDefinition& table,
              before ? std::optional<Values>(*before) : std::nullopt,
              after ? std::optional<Values>(*after) : std::nullopt);
     follow(plan);
+    refuseUnkeepable(plan);
     checkReferences(plan);
     if (after)
         *after = *plan.row(0).after;

@@ -3,8 +3,10 @@
 // The relationships Access enforces, kept by every change of a row: a row that refers must
 // find the row it refers to (3201), a row referred to is neither deleted nor changed in the
 // columns referred to while rows still refer to it (3200), unless the relationship cascades
-// the deletion or change to them. Relationships with a table that is not a local table of
-// the file (a linked one) are kept where that table lives.
+// the deletion or change to them. Relationships with a linked table are kept where that
+// table lives. One that names a table or column the file does not have cannot be kept: a
+// change it would have judged is refused (3343, naming it and what is missing), others go
+// through.
 //
 // What a change carries with it is worked out before anything is written, as a plan of the
 // rows it reaches, each as the change leaves it (ChangePlan): rows waiting to pass their
@@ -14,7 +16,9 @@
 // changes must still find the rows it refers to as the plan leaves them: a cascade another
 // relationship forbids refuses the whole change. Related rows are found through an index
 // that begins with their columns (Access keeps one on each side of an enforced
-// relationship); a file without one has its table read.
+// relationship); a file without one has those columns' values looked up, the lookup made
+// once from the table and kept by its writer from then on (ColumnLookup.h), so that a
+// statement over many rows never reads the table once for each.
 
 #include "mdbengine/dao/ChangePlan.h"
 #include "mdbengine/tables/KeyOrder.h"
@@ -46,6 +50,10 @@ struct RelationshipViolation {
     std::string table; // the table the description names
     std::string detail;
 };
+
+// Tests hold the lookups to the rule they stand for: with true, related rows are found by
+// reading the tables they are in, row by row, as the rule reads.
+void findRelatedRowsByReadingForTesting(bool reading);
 
 class RelationshipRules {
 public:
@@ -94,8 +102,28 @@ private:
         std::optional<std::size_t> planned;
     };
 
+    // A side of a relationship as the file has it.
+    struct Side {
+        std::shared_ptr<const file::TableDefinition> table; // none when missing
+        ChangePlan::Columns columns;                        // those found
+        std::string missing;                                // what is not there, or ""
+    };
+    // An enforced relationship that names a table or column the file does not have.
+    struct Unkeepable {
+        const file::Relationship* relationship;
+        std::string missing;
+        Side child;
+        Side parent;
+    };
+
     std::shared_ptr<const file::TableDefinition> localTable(const std::string& name);
-    std::optional<Link> linkOf(const file::Relationship& relationship);
+    bool linkedTable(const std::string& name) const;
+    Side sideOf(const std::string& table, const std::vector<std::string>& columns);
+    void place(const file::Relationship& relationship);
+    bool judges(const Unkeepable& unkeepable, const ChangePlan::Row& row) const;
+    // Throws RelationshipViolation when a row of the plan changes what a relationship that
+    // cannot be kept would judge.
+    void refuseUnkeepable(const ChangePlan& plan) const;
     const std::vector<const Link*>&
     linksOf(const std::map<std::uint32_t, std::vector<const Link*>>& byTable,
             std::uint32_t page) const;
@@ -104,9 +132,10 @@ private:
     std::vector<std::uint32_t> storedRowsHolding(const file::TableDefinition& table,
                                                  const ChangePlan::Columns& columns,
                                                  const Values& key);
-    std::optional<std::vector<std::uint32_t>> indexedRows(const file::TableDefinition& table,
-                                                          const ChangePlan::Columns& columns,
-                                                          const Values& key);
+    // The rows that may hold the key, found by it; none when the table must be read instead.
+    std::optional<std::vector<std::uint32_t>> candidateRows(const file::TableDefinition& table,
+                                                            const ChangePlan::Columns& columns,
+                                                            const Values& key);
     Values storedKey(const file::TableDefinition& table, std::uint32_t rowId,
                      const ChangePlan::Columns& columns);
     // The row as stored, read through a finder of its table that keeps its last page.
@@ -129,6 +158,8 @@ private:
     file::TextOrder order_;
     std::vector<file::Relationship> relationships_;
     std::vector<Link> links_;
+    std::vector<Unkeepable> unkeepable_;
+    std::map<std::uint32_t, std::vector<const Unkeepable*>> unkeepableByTable_;
     // By table page: the links in which the table refers, and those in which it is referred to.
     std::map<std::uint32_t, std::vector<const Link*>> referring_;
     std::map<std::uint32_t, std::vector<const Link*>> referred_;

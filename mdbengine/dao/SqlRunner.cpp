@@ -368,26 +368,37 @@ public:
         TableScope scope(&recordset->table(), select.table, select.alias, parameters_);
         bindWhere(select, scope);
         scope.requireParameters();
-        std::int32_t count = 0;
+        // The records are chosen before any goes: a deletion that cascades to records of
+        // this table takes some of them with it, and they are no less deleted by the
+        // statement for that.
+        std::vector<std::uint32_t> chosen;
         CurrentRecord record(*recordset, recordset->table().columns.size());
-        StatementChanges changes(*recordset->file());
         walk(*recordset, [&] {
             record.forget();
-            if (!select.where || holds(*select.where, record)) {
+            if (!select.where || holds(*select.where, record))
+                chosen.push_back(*recordset->currentRowId());
+            check(recordset->moveNext());
+        });
+        std::sort(chosen.begin(), chosen.end());
+        StatementChanges changes(*recordset->file());
+        if (!chosen.empty()) {
+            check(recordset->moveFirst());
+            walk(*recordset, [&] {
+                if (!std::binary_search(chosen.begin(), chosen.end(), *recordset->currentRowId())) {
+                    check(recordset->moveNext());
+                    return;
+                }
                 // The recordset stands between records; the next one is a move away.
                 check(recordset->deleteRecord());
-                ++count;
                 bool atEnd = false;
                 check(recordset->eof(atEnd));
                 if (!atEnd)
                     check(recordset->moveNext());
-                return;
-            }
-            check(recordset->moveNext());
-        });
+            });
+        }
         changes.keep();
         check(recordset->close());
-        return count;
+        return static_cast<std::int32_t>(chosen.size());
     }
 
     std::int32_t insert(SqlStatement& statement) {

@@ -11,6 +11,7 @@
 #include "mdbengine/tables/DeletedRow.h"
 #include "mdbengine/tables/IndexKey.h"
 #include "mdbengine/tables/IndexViolation.h"
+#include "mdbengine/tables/KeyOrder.h"
 #include "mdbengine/tables/RequiredValueMissing.h"
 #include "mdbengine/tables/RowTooLarge.h"
 #include "mdbengine/tables/TableDefinition.h"
@@ -167,6 +168,36 @@ TableWriter::rowsByIndex(const std::vector<std::uint16_t>& columnNumbers, const 
     return std::nullopt;
 }
 
+std::vector<std::uint32_t>
+TableWriter::rowsByLookup(const std::vector<std::uint16_t>& columnNumbers, const RowView& row) {
+    auto found = lookups_.find(columnNumbers);
+    if (found == lookups_.end()) {
+        ColumnLookup lookup(table_, columnNumbers, textOrderOf(pages_.format().jet4));
+        RowFinder finder(pages_, tablePage_, RowFinder::Reading::Walk);
+        RowView stored;
+        for (std::uint32_t rowId : liveRows(pages_, table_)) {
+            crackRow(finder.find(rowId).bytes, pages_.format(), table_.varColumnCount > 0, stored);
+            lookup.add(rowId, stored, pages_);
+        }
+        found = lookups_.emplace(columnNumbers, std::move(lookup)).first;
+    }
+    return found->second.rowsHolding(row, pages_);
+}
+
+void TableWriter::updateLookups(std::uint32_t rowId, const RowView* before, const RowView* after) {
+    for (auto& [columns, lookup] : lookups_) {
+        if (before)
+            lookup.remove(rowId, *before, pages_);
+        if (after)
+            lookup.add(rowId, *after, pages_);
+    }
+}
+
+std::vector<std::uint8_t> TableWriter::storedBytes(std::uint32_t rowId) {
+    StoredRow stored = findRow(pages_, tablePage_, rowId);
+    return {stored.bytes.begin(), stored.bytes.end()};
+}
+
 void TableWriter::flush() {
     for (auto& [index, tree] : trees_)
         tree->flush();
@@ -280,17 +311,24 @@ void TableWriter::update(std::uint32_t rowId, RowImage row, const LongValues& lo
     const JetFormat& format = pages_.format();
     // Most changes (the sort information) touch no index and no long value: the row is
     // packed once and written.
+    bool variable = table_.varColumnCount > 0;
     if (table_.storedIndexes.empty() && longValues.empty()) {
         std::vector<std::uint8_t> packed = row.pack(format);
         checkFits(packed.size(), format);
         if (!table_.requiredColumns.empty())
-            checkRequired(crackRow(packed, format, table_.varColumnCount > 0));
+            checkRequired(crackRow(packed, format, variable));
+        if (lookups_.empty()) {
+            writeRow(rowId, packed);
+            return;
+        }
+        std::vector<std::uint8_t> oldBytes = storedBytes(rowId);
         writeRow(rowId, packed);
+        RowView before = crackRow(oldBytes, format, variable);
+        RowView after = crackRow(packed, format, variable);
+        updateLookups(rowId, &before, &after);
         return;
     }
-    bool variable = table_.varColumnCount > 0;
-    StoredRow stored = findRow(pages_, tablePage_, rowId);
-    std::vector<std::uint8_t> oldBytes(stored.bytes.begin(), stored.bytes.end());
+    std::vector<std::uint8_t> oldBytes = storedBytes(rowId);
     RowView before = crackRow(oldBytes, format, variable);
     std::vector<std::uint8_t> sized = measure(row, longValues);
     checkFits(sized.size(), format);
@@ -322,6 +360,7 @@ void TableWriter::update(std::uint32_t rowId, RowImage row, const LongValues& lo
             if (auto reference = columnBytes(*column, before))
                 longValues_.release(*column, *reference);
     applyIndexChanges(changes, rowId);
+    updateLookups(rowId, &before, &after);
 }
 
 std::uint32_t TableWriter::insert(RowImage row, const LongValues& longValues) {
@@ -346,13 +385,13 @@ std::uint32_t TableWriter::insert(RowImage row, const LongValues& longValues) {
         place(longValues.empty() ? sized : packWithLongValues(row, longValues, true), 0);
     addToRowCount(1);
     applyIndexChanges(changes, rowId);
+    updateLookups(rowId, nullptr, &after);
     return rowId;
 }
 
 void TableWriter::remove(std::uint32_t rowId) {
     const JetFormat& format = pages_.format();
-    StoredRow stored = findRow(pages_, tablePage_, rowId);
-    std::vector<std::uint8_t> oldBytes(stored.bytes.begin(), stored.bytes.end());
+    std::vector<std::uint8_t> oldBytes = storedBytes(rowId);
     RowView before = crackRow(oldBytes, format, table_.varColumnCount > 0);
     std::vector<IndexChange> changes;
     for (std::size_t i = 0; i < table_.storedIndexes.size(); ++i) {
@@ -392,6 +431,7 @@ void TableWriter::remove(std::uint32_t rowId) {
             if (auto reference = columnBytes(column, before))
                 longValues_.release(column, *reference);
     applyIndexChanges(changes, rowId);
+    updateLookups(rowId, &before, nullptr);
 }
 
 void TableWriter::addToRowCount(std::int32_t delta) {

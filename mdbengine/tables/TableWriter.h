@@ -16,6 +16,7 @@
 // pages are kept decoded until flush().
 
 #include "mdbengine/pages/FreeSpacePages.h"
+#include "mdbengine/tables/ColumnLookup.h"
 #include "mdbengine/tables/IndexTree.h"
 #include "mdbengine/tables/LongValueWriter.h"
 #include "mdbengine/tables/RowImage.h"
@@ -60,6 +61,12 @@ public:
     // the table begins with them. Throws UnencodableKey for a value no key is known for.
     std::optional<std::vector<std::uint32_t>>
     rowsByIndex(const std::vector<std::uint16_t>& columnNumbers, const RowView& row);
+    // The rows whose columns `columnNumbers` hold what they hold in `row` (none for a Null
+    // among them), in row id order, through a lookup of those columns' values made from the
+    // table when it is first asked for and kept in step with every change of this writer
+    // (ColumnLookup.h). Throws FormatError when a row cannot be read.
+    std::vector<std::uint32_t> rowsByLookup(const std::vector<std::uint16_t>& columnNumbers,
+                                            const RowView& row);
 
     // Writes the index pages changed since the last flush.
     void flush();
@@ -92,6 +99,10 @@ private:
     // measure it and compute its keys before anything is written.
     std::vector<std::uint8_t> measure(const RowImage& row, const LongValues& longValues);
     void applyIndexChanges(const std::vector<IndexChange>& changes, std::uint32_t rowId);
+    // The lookups follow a row's change, once it is written.
+    void updateLookups(std::uint32_t rowId, const RowView* before, const RowView* after);
+    // The row as stored now, copied out of its page.
+    std::vector<std::uint8_t> storedBytes(std::uint32_t rowId);
 
     PageStore& pages_;
     const TableDefinition& table_;
@@ -100,6 +111,7 @@ private:
     FreeSpacePages freeSpace_;
     LongValueWriter longValues_;
     std::map<std::size_t, std::unique_ptr<IndexTree>> trees_;
+    std::map<std::vector<std::uint16_t>, ColumnLookup> lookups_;
 };
 
 } // namespace mdbengine::file

@@ -5,15 +5,18 @@
 #include "tests/mdbengine/DaoTestSupport.h"
 
 #include "mdbengine/dao/DatabaseFile.h"
+#include "mdbengine/dao/RelationshipRules.h"
 #include "mdbengine/tables/Relationships.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <random>
 #include <set>
+#include <tuple>
 
 using namespace daotest;
 
@@ -109,6 +112,7 @@ public:
         Status status = statusOk;
         std::string message;
         std::string path;
+        std::int32_t affected = 0;
     };
     Outcome run(const std::string& statement) {
         Outcome outcome;
@@ -185,6 +189,7 @@ public:
         auto database = open(engine, path);
         outcome.status = database->execute(statement);
         outcome.message = errorText(engine);
+        outcome.affected = database->recordsAffected();
         EXPECT_EQ(database->close(), statusOk);
         if (failed(outcome.status)) {
             EXPECT_EQ(sha256(path), before) << statement << ": " << outcome.message;
@@ -374,10 +379,13 @@ TEST_F(RelationshipTest, ARecordThatRefersToItselfIsKeptToo) {
     EXPECT_EQ(runOn(following, "UPDATE Table1 SET id = id + 10").status, statusOk);
     EXPECT_EQ(column(following, "Table1", "otherfk3"),
               (std::vector<std::string>{"10", "11", "12", "13", "14"}));
-    // Each record refers to the one before: the first takes the chain with it.
+    // Each record refers to the one before: the first takes the chain with it, and the
+    // records the statement chose that went with it are counted as deleted by it.
     EXPECT_EQ(runOn(following, "UPDATE Table1 SET otherfk3 = id - 1 WHERE id > 10").status,
               statusOk);
-    EXPECT_EQ(runOn(following, "DELETE FROM Table1 WHERE id = 12").status, statusOk);
+    Outcome chain = runOn(following, "DELETE FROM Table1 WHERE id >= 12");
+    EXPECT_EQ(chain.status, statusOk) << chain.message;
+    EXPECT_EQ(chain.affected, 3);
     EXPECT_EQ(column(following, "Table1", "id"), (std::vector<std::string>{"10", "11"}));
 
     // Through a recordset, as a program changes a record: the record's own reference
@@ -554,6 +562,99 @@ TEST_F(RelationshipTest, TheIndependentCheckFindsAMissingParent) {
     execute(*database, "UPDATE MSysRelationships SET grbit = 0 WHERE szRelationship = 'Loose'");
     ASSERT_EQ(database->close(), statusOk);
     EXPECT_EQ(allOrphans(path), std::vector<std::string>{"Loose: Table1 = 3, b"});
+}
+
+} // namespace
+
+namespace {
+
+// The related records found through indexes and lookups are those a reading of the tables
+// row by row finds: the same random statements on two copies, one reading, give the same
+// outcome and the same file after each, in every shape and in one whose ties no index serves.
+TEST_F(RelationshipTest, LookupsFindWhatReadingTheTablesFinds) {
+    auto unindexed = shapes;
+    unindexed.push_back(
+        {"TiesNoIndexServes",
+         {{"Named", "Table1", {"data"}, "Table2", {"data"}, both},
+          {"Self", "Table1", {"otherfk3", "data"}, "Table1", {"id", "data"}, both}}});
+    for (std::size_t shape = 0; shape < unindexed.size(); ++shape) {
+        const auto& [name, ties] = unindexed[shape];
+        SCOPED_TRACE(name);
+        const std::string looked = tiedCopy(ties);
+        const std::string read = scratch.path("read.mdb");
+        std::filesystem::copy_file(looked, read, std::filesystem::copy_options::overwrite_existing);
+        RandomStatements random(2000 + static_cast<unsigned>(shape));
+        int changed = 0;
+        for (int i = 0; i < 40 && !HasFailure(); ++i) {
+            const std::string statement = random.next();
+            SCOPED_TRACE(statement);
+            auto outcomeOf = [&](const std::string& path, bool reading) {
+                findRelatedRowsByReadingForTesting(reading);
+                auto database = open(engine, path);
+                Status status = database->execute(statement);
+                std::string said = errorText(engine);
+                std::int32_t affected = database->recordsAffected();
+                EXPECT_EQ(database->close(), statusOk);
+                findRelatedRowsByReadingForTesting(false);
+                return std::tuple(status, said, affected);
+            };
+            auto [status, said, affected] = outcomeOf(looked, false);
+            EXPECT_EQ(outcomeOf(read, true), std::tuple(status, said, affected));
+            EXPECT_EQ(sha256(looked), sha256(read));
+            changed += failed(status) ? 0 : 1;
+        }
+        EXPECT_GT(changed, 5) << "statements went through";
+    }
+}
+
+// A relationship that names a table or column the file does not have cannot be kept: the
+// changes it would have to judge are refused by its name and what is missing, with the file
+// as it was, and the others go through.
+TEST_F(RelationshipTest, ARelationshipWithAMissingTableOrColumnRefusesWhatItWouldJudge) {
+    const std::string path = tiedCopy({});
+    {
+        auto database = open(engine, path);
+        for (const char* row : {"'Gone', 0, 1, 0, 'Table1', 'nosuch', 'Table2', 'id'",
+                                "'Lost', 0, 1, 0, 'Table3', 'id', 'Table9', 'id'"})
+            execute(*database,
+                    std::string("INSERT INTO MSysRelationships (szRelationship, grbit, ccolumn, "
+                                "icolumn, szObject, szColumn, szReferencedObject, "
+                                "szReferencedColumn) VALUES (") +
+                        row + ")");
+        ASSERT_EQ(database->close(), statusOk);
+    }
+    struct Case {
+        std::string statement;
+        std::string refusedBy; // "" when it goes through
+    };
+    const std::vector<Case> cases{
+        {"UPDATE Table1 SET data = 'z'", ""},
+        {"UPDATE Table2 SET data = 'z' WHERE id = 1", ""},
+        {"DELETE FROM Table2 WHERE id = 1",
+         "The relationship 'Gone' ties Table1.nosuch to Table2.id, but its table 'Table1' has "
+         "no column 'nosuch': the change cannot be checked against it, so nothing was changed."},
+        {"INSERT INTO Table1 (id) VALUES (9)", "'Gone'"},
+        {"UPDATE Table3 SET id = 7 WHERE id = 2",
+         "'Lost' ties Table3.id to Table9.id, but the database has no table 'Table9'"},
+        {"INSERT INTO Table3 (id, data) VALUES (8, 'a')", "'Lost'"},
+        {"UPDATE Table3 SET data = 'q' WHERE id = 2", ""},
+        {"DELETE FROM Table1 WHERE id = 4", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
+        const std::string before = sha256(path);
+        auto database = open(engine, path);
+        Status status = database->execute(c.statement);
+        const std::string said = errorText(engine);
+        ASSERT_EQ(database->close(), statusOk);
+        if (c.refusedBy.empty()) {
+            EXPECT_EQ(status, statusOk) << said;
+            continue;
+        }
+        EXPECT_EQ(errorNumber(status), 3343);
+        EXPECT_NE(said.find(c.refusedBy), std::string::npos) << said;
+        EXPECT_EQ(sha256(path), before);
+    }
 }
 
 } // namespace
