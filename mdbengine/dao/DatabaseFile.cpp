@@ -15,7 +15,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -41,12 +40,14 @@ Status missingFile(const std::string& path, Errors& errors) {
     return errors.fail(ErrorNumber::FileNotFound, path);
 }
 
-// The file held against everyone else while it is written over in place.
+// The file held alone against its other readers while it is written over in place, through
+// the engine's own hold on it (FileLocks.h): a hold alone already (an exclusive open) is
+// kept as it is.
 class InPlaceLock {
 public:
     InPlaceLock(bool inPlace, file::PageStore& pages, bool exclusiveOpen)
-        : fd_(inPlace ? pages.fd() : -1), exclusiveOpen_(exclusiveOpen),
-          held_(!inPlace || lockForWritingInPlace(fd_, exclusiveOpen)) {}
+        : fd_(inPlace && !exclusiveOpen ? pages.fd() : -1),
+          held_(fd_ < 0 || platform::holdAloneForWriting(fd_)) {}
     ~InPlaceLock() { release(); }
     InPlaceLock(const InPlaceLock&) = delete;
     InPlaceLock& operator=(const InPlaceLock&) = delete;
@@ -54,13 +55,12 @@ public:
     // Shared again, before the file read is given up for the one written.
     void release() {
         if (fd_ >= 0 && held_)
-            unlockAfterWritingInPlace(fd_, exclusiveOpen_);
+            platform::shareAfterWriting(fd_);
         fd_ = -1;
     }
 
 private:
     int fd_;
-    bool exclusiveOpen_;
     bool held_;
 };
 
@@ -303,6 +303,7 @@ Status DatabaseFile::writeFile(Errors& errors) {
     if (writer.targetChanged())
         return errors.fail(ErrorNumber::ChangedByAnother, path_);
     InPlaceLock inPlace(writer.ok() && writer.writesInPlace(), *pages_, options_.exclusive);
+    writer.readersHeldByCaller();
     if (!inPlace.held())
         return errors.fail(ErrorNumber::FileInUse, path_,
                            "It is written over where it is (it has other names, or another "
@@ -336,7 +337,7 @@ Status DatabaseFile::readWrittenFile(Errors& errors) {
     if (fd < 0)
         return errors.fail(ErrorNumber::InvalidOperation, path_,
                            "The changes were written, but the file cannot be opened again.");
-    ::flock(fd, (options_.exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
+    platform::holdForReading(fd, options_.exclusive);
     stamp_ = platform::stampOfOpenFile(fd);
     pages_->adoptFile(fd);
     return statusOk;

@@ -328,11 +328,23 @@ WriteResult AtomicFileWriter::result() {
     return result;
 }
 
+// Whoever reads the file as it goes (the Access engine, in this program or another) is kept
+// off it while it is written over where it stands, and waited for a few seconds
+// (FileLocks.h); one that stays longer has the write refused, with nothing written.
+bool AtomicFileWriter::holdReadersOff() {
+    if (!writesInPlace() || readersHeldByCaller_ || holdAloneForWriting(targetFd_))
+        return true;
+    errno = 0;
+    fail("other programs are reading " + target_ +
+         ", and did not finish within a few seconds, so it was not written");
+    return false;
+}
+
 WriteResult AtomicFileWriter::commit() {
     if (ok() && fsync(temp_->fd()) != 0)
         fail("cannot write " + target_);
     std::optional<WriteResult> inPlace;
-    if (ok()) {
+    if (ok() && holdReadersOff()) {
         reachedWriteStage(WriteStage::NewContentsWritten);
         // From here to the end, the file is put in place whatever signal comes.
         WriteInProgress writing;

@@ -64,12 +64,17 @@ public:
     // it is the program's own file), not replaced: whoever reads it meanwhile reads it as it
     // is written.
     bool writesInPlace() const { return ownTarget_ || inPlace_; }
+    // The caller reads the file as it goes and holds it alone against its other readers
+    // already (FileLocks.h): a write in place does not wait for that hold as for another
+    // reader's. Without it, a write in place holds the file alone itself.
+    void readersHeldByCaller() { readersHeldByCaller_ = true; }
     void write(std::string_view bytes);
     WriteResult commit();
 
 private:
     void fail(const std::string& what);
     void failChanged();
+    bool holdReadersOff();
     bool heldOpenForWriting();
     bool openAndLockTarget(const std::optional<FileStamp>& expected, Links links);
     void giveTemporaryTheTargetsMode();
@@ -92,6 +97,7 @@ private:
     bool inPlace_ = false;
     bool ownTarget_ = false;
     bool targetExists_ = false;
+    bool readersHeldByCaller_ = false;
     unsigned long long written_ = 0;
     ByteChecksum checksum_;
 };

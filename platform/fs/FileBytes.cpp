@@ -92,40 +92,19 @@ void syncFolderOf(const std::string& path) {
     close(fd);
 }
 
-bool lockForWriting(int fd) {
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    // A file system without such locks leaves the file unlocked rather than unwritable.
-    return fcntl(fd, F_OFD_SETLK, &lock) == 0 || (errno != EAGAIN && errno != EACCES);
-}
-
-// Opened for reading only, so that no lease on it is broken.
-static bool lockedByAnotherWriter(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    const bool held = fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
-    close(fd);
-    return held;
-}
-
 std::string retryWhileAnotherWrites(const std::string& path,
                                     const std::function<std::string()>& attempt) {
     // Far longer than any such write takes: a lock held past it is not another sort's.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     for (;;) {
         const FileStamp before = stampOf(path);
-        const bool lockedBefore = lockedByAnotherWriter(path);
+        const bool lockedBefore = writeLockHeldElsewhere(path);
         std::string error = attempt();
         if (error.empty() || std::chrono::steady_clock::now() > giveUp)
             return error;
         // The writer in the way may have finished just now, or put its file in place, the
         // name free again while the file it replaced is still locked.
-        if (!lockedBefore && !lockedByAnotherWriter(path) && stampOf(path) == before)
+        if (!lockedBefore && !writeLockHeldElsewhere(path) && stampOf(path) == before)
             return error;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/fs/FileLocks.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -35,12 +37,6 @@ int readAt(int fd, unsigned long long offset, size_t length, std::string& into);
 // Has the folder holding `path` reach the disk, so that a name just made or removed in it
 // survives a power cut.
 void syncFolderOf(const std::string& path);
-
-// Takes the advisory lock that every writer of the file takes while it writes (a lock of
-// the open file, which the same process's other locks on it do not disturb); false when
-// another writer holds it. The file must be open for writing. On a file system without
-// such locks the file stays unlocked.
-bool lockForWriting(int fd);
 
 // Runs `attempt` (which says why it failed, or "") again for as long as it fails while
 // another writer holds the lock of the file at `path`, or puts a file of its own there, a few

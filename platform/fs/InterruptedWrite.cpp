@@ -3,6 +3,7 @@
 #include "platform/Interruption.h"
 #include "platform/fs/FileBytes.h"
 #include "platform/fs/FileErrors.h"
+#include "platform/fs/FileLocks.h"
 #include "platform/fs/KeptMark.h"
 #include "platform/fs/KeptOriginal.h"
 #include "platform/fs/RegularFile.h"
@@ -155,24 +156,12 @@ void findKeptFile(KeptFile& file, const Recovery& r, const struct stat& read,
         file.links = st.st_nlink;
 }
 
-// The lock of a reading: no writer of the program can begin meanwhile, and one at work is
-// waited for by no one.
-bool lockForReading(int fd) {
-    struct flock lock {};
-    lock.l_type = F_RDLCK;
-    lock.l_whence = SEEK_SET;
-    return fcntl(fd, F_OFD_SETLK, &lock) == 0 || (errno != EAGAIN && errno != EACCES);
-}
-
 // The file read, opened anew for writing and locked to be put back; a reading opened it for
 // reading only. -1 when it cannot be (this user may not write it, or a writer came).
 int reopenForWriting(const Recovery& r, const KeptRecord& record) {
     if (!r.reading)
         return r.writable ? r.fd : -1;
-    struct flock unlock {};
-    unlock.l_type = F_UNLCK;
-    unlock.l_whence = SEEK_SET;
-    fcntl(r.fd, F_OFD_SETLK, &unlock); // its lock for reading would stand in the way
+    unlockWriting(r.fd); // its lock for reading would stand in the way
     bool busy = false;
     const int fd = openForWriting(r.path, record, busy);
     if (fd >= 0 && busy) {

@@ -1,6 +1,7 @@
 #include "platform/fs/KeptOriginal.h"
 
 #include "platform/fs/FileBytes.h"
+#include "platform/fs/FileLocks.h"
 #include "platform/fs/Leftovers.h"
 
 #include <algorithm>
@@ -324,12 +325,7 @@ KeptOriginal::~KeptOriginal() {
 
 // A copy opened for reading only is tested against a writer's lock with a lock for reading.
 bool KeptOriginal::lockIt() {
-    if (!readOnly_)
-        return lockForWriting(fd_);
-    struct flock lock {};
-    lock.l_type = F_RDLCK;
-    lock.l_whence = SEEK_SET;
-    return fcntl(fd_, F_OFD_SETLK, &lock) == 0 || (errno != EAGAIN && errno != EACCES);
+    return readOnly_ ? lockForReading(fd_) : lockForWriting(fd_);
 }
 
 bool KeptOriginal::readRecord() {

@@ -70,6 +70,28 @@ pid_t writeInChild(const std::string& path) {
     return child;
 }
 
+// The program's own write of a list over the database (as it writes an Access list back: the
+// bytes of a copy the engine changed), in a child process of its own, begun when `go` (when
+// given) gives a byte, so that the child is made before the parent opens what it would
+// inherit, and paused where the test stops writes when a pipe is to hear of it: 0 when
+// written, 1 when refused, with the writer's words on `said`.
+pid_t writeBytesInChild(const std::string& path, const std::string& bytes, int said, int go = -1) {
+    pid_t child = fork();
+    if (child == 0) {
+        char begin = 0;
+        if (go >= 0 && ::read(go, &begin, 1) != 1)
+            _exit(2);
+        if (pausedSignal >= 0)
+            platform::setWriteStageHook(stopThere);
+        platform::AtomicFileWriter writer(path);
+        writer.write(bytes);
+        platform::WriteResult result = writer.commit();
+        (void)!::write(said, result.error.data(), result.error.size());
+        _exit(result.ok ? 0 : 1);
+    }
+    return child;
+}
+
 int exitOf(pid_t child) {
     int status = 0;
     waitpid(child, &status, 0);
@@ -294,4 +316,71 @@ TEST_F(StoppedWriteTest, ReadersAndAWriteInPlaceWaitForEachOther) {
     EXPECT_STREQ(line, "2000 rows affected\n");
     EXPECT_EQ(::pclose(later), 0);
     EXPECT_NE(mdbExport(path, "Table1").find("\"LATER\""), std::string::npos);
+}
+
+// The same with the program's own write of a list over the database: an opening while it is
+// at work waits for it and reads the list as written; a reader that has the database open
+// keeps it from beginning, and one that stays has it refused with nothing written, where it
+// once went ahead under the reader, who read pages half old and half new.
+TEST_F(StoppedWriteTest, TheProgramsWriteOfAListInPlaceAndTheEnginesReadersWaitForEachOther) {
+    const std::string copy = scratch.path("written.mdb");
+    fs::copy_file(path, copy);
+    ASSERT_EQ(runCommand(tool("mdbsql") + shellQuoted(copy) + " " + shellQuoted(statement)),
+              "2000 rows affected\n");
+    const std::string bytes = platform::readFileBytes(copy).value_or("");
+    fs::remove(copy);
+    int signal[2], said[2];
+    ASSERT_EQ(::pipe(signal), 0);
+    ASSERT_EQ(::pipe(said), 0);
+    stopAt = platform::WriteStage::PartWrittenInPlace;
+    pausedSignal = signal[1];
+    pausedFor = std::chrono::milliseconds(400);
+    pid_t writer = writeBytesInChild(path, bytes, said[1]);
+    pausedSignal = -1;
+    ::close(signal[1]);
+    char paused = 0;
+    ASSERT_EQ(::read(signal[0], &paused, 1), 1) << "the write began";
+    ::close(signal[0]);
+    const std::string duringTheWrite =
+        runCommand(tool("mdbdump") + shellQuoted(other) + " Table1 2>&1");
+    EXPECT_EQ(exitOf(writer), 0);
+    EXPECT_TRUE(duringTheWrite == runCommand(tool("mdbdump") + shellQuoted(path) + " Table1 2>&1"))
+        << "read once the write was done";
+    EXPECT_TRUE(mdbExport(other, "Table1") == exportedAfter);
+
+    // A reader with the database open: the write waits for it, and is refused when it stays.
+    ASSERT_EQ(runCommand(tool("mdbsql") + shellQuoted(other) +
+                         " \"UPDATE Table1 SET data7 = "
+                         "Null\""),
+              "2000 rows affected\n");
+    const std::string asItWas = sha256(path);
+    int goRefused[2], goWaits[2];
+    ASSERT_EQ(::pipe(goRefused), 0);
+    ASSERT_EQ(::pipe(goWaits), 0);
+    pid_t refused = writeBytesInChild(path, bytes, said[1], goRefused[0]);
+    pid_t waits = writeBytesInChild(path, bytes, said[1], goWaits[0]);
+    {
+        DBEngine engine;
+        auto reader = open(engine, other);
+        ASSERT_TRUE(reader);
+        ASSERT_EQ(::write(goRefused[1], "g", 1), 1);
+        EXPECT_EQ(exitOf(refused), 1);
+        EXPECT_EQ(sha256(path), asItWas);
+        EXPECT_EQ(entries(scratch.path("")), folder);
+        ASSERT_EQ(::write(goWaits[1], "g", 1), 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_EQ(reader->close(), statusOk);
+        reader.reset();
+        EXPECT_EQ(exitOf(waits), 0);
+    }
+    for (int end : {goRefused[0], goRefused[1], goWaits[0], goWaits[1]})
+        ::close(end);
+    ::close(said[1]);
+    std::string words(4096, '\0');
+    words.resize(
+        static_cast<std::size_t>(std::max<ssize_t>(0, ::read(said[0], words.data(), 4096))));
+    ::close(said[0]);
+    EXPECT_EQ(words, "other programs are reading " + path +
+                         ", and did not finish within a few seconds, so it was not written");
+    EXPECT_TRUE(mdbExport(path, "Table1") == exportedAfter);
 }
