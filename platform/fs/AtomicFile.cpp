@@ -380,14 +380,28 @@ CopyBeside copyBeside(const std::string& path, const OwnFilePattern& pattern) {
         copy.error = "cannot create a file beside " + path + ": " + describeFileError(error);
         return copy;
     }
+    // The bytes go in through the copy's own name, by which it is read afterwards: a share
+    // that gave it that name by a link (sshfs) shows under it, for some seconds, only what
+    // was written through it, and would show an empty file.
     int in = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    error = in < 0 ? errno : copyOver(in, out.fd());
+    int named = open(out.name().c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    error = in < 0 ? errno : named < 0 ? errno : copyOver(in, named);
+    if (named >= 0 && close(named) != 0 && error == 0)
+        error = errno;
+    const std::optional<unsigned long long> copied = error == 0 ? contentsSumOf(in) : std::nullopt;
     if (in >= 0)
         close(in);
     if (int closing = out.close(); closing != 0 && error == 0)
         error = closing;
     if (error != 0) {
         copy.error = "cannot copy " + path + ": " + describeFileError(error);
+        return copy;
+    }
+    // What is read by the copy's name is what was copied, or the copy is no use.
+    if (!copied || contentsSumOf(out.name()) != copied) {
+        copy.error = "made a copy of " + path +
+                     " beside it that does not read back as it was "
+                     "written, so it cannot work on it";
         return copy;
     }
     out.keepName();
