@@ -116,4 +116,9 @@ Status Errors::fail(ErrorNumber number, const std::string& subject, const std::s
     return failure(number);
 }
 
+Status Errors::failSaying(ErrorNumber number, std::string description) {
+    errors_.assign(1, Error{static_cast<std::uint16_t>(number), std::move(description)});
+    return failure(number);
+}
+
 } // namespace mdbengine

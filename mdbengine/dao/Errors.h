@@ -28,6 +28,8 @@ public:
     // placeholder (a file or object name); `detail` is added as a sentence of its own.
     Status fail(ErrorNumber number, const std::string& subject = {},
                 const std::string& detail = {});
+    // The same with a description of its own in place of the number's.
+    Status failSaying(ErrorNumber number, std::string description);
     void clear() { errors_.clear(); }
 
     static std::string description(ErrorNumber number, const std::string& subject);

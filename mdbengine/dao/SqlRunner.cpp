@@ -476,6 +476,8 @@ Status guarded(Errors& errors, Work work) {
     try {
         return work();
     } catch (const SqlError& error) {
+        if (error.ownWords())
+            return errors.failSaying(error.number(), error.detail());
         return errors.fail(error.number(), error.subject(), error.detail());
     } catch (const RecordsetFailure& failure) {
         return failure.status;

@@ -127,9 +127,10 @@ DecimalNumber exactResult(const std::string& op, const DecimalNumber& x, const D
                   : (op == "*" ? DecimalNumber::product(x, y)
                                : DecimalNumber::sum(x, op == "-" ? y.negated() : y));
     if (!result)
-        throw SqlError(ErrorNumber::NumericOverflow, {},
-                       std::string("The ") + resultName(op) +
-                           " has more than 38 digits before the point.");
+        throw SqlError::saying(ErrorNumber::NumericOverflow,
+                               std::string("The ") + resultName(op) +
+                                   " has more than 38 digits before the point, more than a "
+                                   "Decimal holds.");
     return *result;
 }
 

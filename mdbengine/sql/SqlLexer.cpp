@@ -59,7 +59,7 @@ public:
 
 private:
     [[noreturn]] void fail(const std::string& why) const {
-        throw SqlError(ErrorNumber::SyntaxError, text_, why);
+        throw SqlError(ErrorNumber::SyntaxError, excerpt(text_), why);
     }
 
     void skipBlanks() {
@@ -163,7 +163,7 @@ private:
             }
         }
         if (at_ < text_.size() && wordStart(text_[at_]))
-            fail("'" + text_.substr(start, at_ - start + 1) + "' is not a number.");
+            fail("'" + excerpt(text_.substr(start, at_ - start + 1)) + "' is not a number.");
         std::string digits = text_.substr(start, at_ - start);
         double value = std::strtod(digits.c_str(), nullptr);
         if (whole && value <= std::numeric_limits<std::int32_t>::max())
@@ -180,10 +180,10 @@ private:
         std::optional<DecimalNumber> exact = DecimalNumber::parse(
             withoutTrailingZeros(digits.front() == '.' ? "0" + digits : digits));
         if (!exact)
-            throw SqlError(ErrorNumber::NumericOverflow, {},
-                           "The number " + digits +
-                               " has more digits than the 38 a Decimal holds; written with an "
-                               "exponent it is taken as a Double.");
+            throw SqlError::saying(ErrorNumber::NumericOverflow,
+                                   "The number " + excerpt(digits) +
+                                       " has more digits than the 38 a Decimal holds; written "
+                                       "with an exponent it is taken as a Double.");
         return Variant::decimal(withoutTrailingZeros(exact->text()));
     }
 

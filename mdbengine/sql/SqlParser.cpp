@@ -59,7 +59,7 @@ public:
 
 private:
     [[noreturn]] void fail(const std::string& why) const {
-        throw SqlError(ErrorNumber::SyntaxError, text_, why);
+        throw SqlError(ErrorNumber::SyntaxError, excerpt(text_), why);
     }
     [[noreturn]] void beyond(const std::string& why) const {
         throw SqlError(ErrorNumber::NotSupported, {}, why);

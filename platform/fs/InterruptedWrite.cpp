@@ -135,8 +135,13 @@ void findKeptFile(KeptFile& file, const Recovery& r, const struct stat& read,
             file.names.push_back(std::move(name));
     }
     if (sameFile(read, record)) {
-        if (std::find(file.names.begin(), file.names.end(), r.path) == file.names.end())
-            file.names.push_back(r.path);
+        // The name read stands among those beside the copy as the reader wrote it, once
+        // ("w.mdb", where the folder lists "./w.mdb").
+        const fs::path nameRead = fs::path(r.path).lexically_normal();
+        std::erase_if(file.names, [&](const std::string& name) {
+            return fs::path(name).lexically_normal() == nameRead;
+        });
+        file.names.push_back(r.path);
         std::sort(file.names.begin(), file.names.end());
         file.fd = r.fd;
         file.writable = r.writable;

@@ -256,12 +256,17 @@ TEST_F(DecimalSqlTest, QuotientsAndLongNumbersKeepTheirDigitsOrAreRefused) {
     std::string before = sha256(path);
     const std::string tooLong = "1234567890123456789012345678901234567890";
     EXPECT_EQ(sql(path, "UPDATE test SET col5 = " + tooLong),
-              "mdbsql: 3349 The value is out of the field's range. The number " + tooLong +
+              "mdbsql: 3349 The number " + tooLong +
                   " has more digits than the 38 a Decimal holds; written with an exponent it is "
                   "taken as a Double.\n");
+    // No field is involved, and a number of 100,000 digits is quoted by its first 40.
+    EXPECT_EQ(sql(path, "SELECT col1 FROM test WHERE col2 < " + std::string(100000, '7')),
+              "mdbsql: 3349 The number " + std::string(40, '7') +
+                  "... (100000 characters) has more digits than the 38 a Decimal holds; written "
+                  "with an exponent it is taken as a Double.\n");
     EXPECT_EQ(sql(path, "UPDATE test SET col5 = " + std::string(38, '9') + " / 0.1"),
-              "mdbsql: 3349 The value is out of the field's range. The quotient has more than 38 "
-              "digits before the point.\n");
+              "mdbsql: 3349 The quotient has more than 38 digits before the point, more than a "
+              "Decimal holds.\n");
     EXPECT_EQ(sql(path, "UPDATE test SET col5 = col2 / 0.00"),
               "mdbsql: 3219 The operation is not valid here. Division by zero.\n");
     EXPECT_EQ(sql(path, "SELECT col1 FROM test WHERE col2 / 0 > 1"),
@@ -301,13 +306,14 @@ TEST_F(DecimalSqlTest, SumsAndProductsPastTheDigitsKeepThemOrAreRefused) {
 
     std::string before = sha256(path);
     const std::string nines(38, '9');
-    const std::string refused = "mdbsql: 3349 The value is out of the field's range. The ";
+    const std::string refused = "mdbsql: 3349 The ";
+    const std::string beyond = " has more than 38 digits before the point, more than a Decimal "
+                               "holds.\n";
     EXPECT_EQ(sql(path, "UPDATE test SET col6 = col2 * col2 * 10000"),
-              refused + "product has more than 38 digits before the point.\n");
-    EXPECT_EQ(sql(path, "UPDATE test SET col6 = " + nines + " + 0.5"),
-              refused + "sum has more than 38 digits before the point.\n");
+              refused + "product" + beyond);
+    EXPECT_EQ(sql(path, "UPDATE test SET col6 = " + nines + " + 0.5"), refused + "sum" + beyond);
     EXPECT_EQ(sql(path, "UPDATE test SET col6 = -" + nines + " - 1"),
-              refused + "difference has more than 38 digits before the point.\n");
+              refused + "difference" + beyond);
     EXPECT_EQ(sha256(path), before);
 }
 
@@ -324,8 +330,8 @@ TEST_F(DecimalSqlTest, CurrencyPastItsRangeStaysExactOrIsRefused) {
     EXPECT_EQ(sql(money, "UPDATE Table1 SET H = H * 2 WHERE A = 'a'"),
               "mdbsql: 3349 The value is out of the field's range.\n");
     EXPECT_EQ(sql(money, "UPDATE Table1 SET F = H * H * H WHERE A = 'a'"),
-              "mdbsql: 3349 The value is out of the field's range. The product has more than 38 "
-              "digits before the point.\n");
+              "mdbsql: 3349 The product has more than 38 digits before the point, more than a "
+              "Decimal holds.\n");
     EXPECT_EQ(sha256(money), before);
 }
 

@@ -143,9 +143,13 @@ TEST_F(StoppedWriteTest, AWriteKilledInPlaceIsPutBackByTheToolsNextOpen) {
             stopAt = stage;
             ASSERT_EQ(exitOf(writeInChild(path)), 128 + SIGKILL);
             ASSERT_NE(entries(scratch.path("")), folder) << "the copy is beside it";
+            // The sql tool is given the name as a person types it in the folder, which the
+            // notice names once, as the folder lists it.
             const std::string said =
-                runCommand(tool(reader) + shellQuoted(other) + " " +
-                           (reader == "mdbdump" ? "Table1" : "'SELECT * FROM Table1'") +
+                runCommand((reader == "mdbdump"
+                                ? tool(reader) + shellQuoted(other) + " Table1"
+                                : "cd " + shellQuoted(scratch.path("")) + " && " + tool(reader) +
+                                      "'other name.mdb' 'SELECT * FROM Table1'") +
                            " 2>&1 >/dev/null; echo status $?");
             // Killed before it wrote a byte into the file, the write left it as it was: its
             // copy simply goes, and there is nothing to say.
