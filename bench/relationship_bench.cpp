@@ -7,6 +7,13 @@
 // filled through the engine; each statement runs in the sql tool, as a child process of its
 // own, on a fresh copy, the two forms in turn, and the medians of user and system CPU time
 // are given. The target: each within four times the statement without the relationships.
+//
+// The same for a relationship that no index serves, as files reach the engine by other means
+// than Access: a mailing list of 100,000 records in a table without indexes, whose records
+// refer to others of the table by name (Table1.data10 to Table1.data1), a tenth of them in
+// Texas. Deleted: the 10,000 Texas records, which no record refers to; then the same with
+// each referred to by the record after it (the deletion carried to 10,000 more); changed:
+// the names of the 10,000, the change carried to the 10,000 records that refer.
 
 #include "bench/ChildProcess.h"
 #include "mdbengine/dao/DBEngine.h"
@@ -28,6 +35,7 @@ namespace {
 
 constexpr int related = 10000;
 constexpr int chained = 30000;
+constexpr int listRecords = 100000;
 constexpr int pairs = 5;
 constexpr double mostTimes = 4;
 
@@ -99,13 +107,43 @@ int fillChain(const std::string& path, int count) {
     return failed(database->close()) ? 1 : 0;
 }
 
+// The mailing-list table filled with `count` records, every tenth in Texas and, when
+// `referred`, referred to by the record after it; then tied to itself by name, deletions and
+// changes cascading.
+int fillList(const std::string& path, int count, bool referred) {
+    DBEngine engine;
+    std::shared_ptr<Database> database;
+    if (failed(engine.openDatabase(path, true, false, {}, database)) ||
+        !run(*database, "DELETE FROM Table1"))
+        return 1;
+    std::shared_ptr<Recordset> list;
+    if (failed(database->openRecordset("Table1", -1, list)))
+        return 1;
+    for (int i = 0; i < count; ++i) {
+        Variant name = Variant::text("NAME " + std::to_string(i));
+        Variant state = Variant::text(i % 10 == 0 ? "TX" : "CA");
+        Variant refers = referred && i % 10 == 1 ? Variant::text("NAME " + std::to_string(i - 1))
+                                                 : Variant::null();
+        if (failed(addRow(*list, {name, Variant::text("1 MAIN ST"), Variant::text("CITY"), state,
+                                  Variant::text("75201"), Variant::null(), Variant::null(),
+                                  Variant::null(), refers})))
+            return 1;
+    }
+    if (failed(list->close()) ||
+        !run(*database, "INSERT INTO MSysRelationships (szRelationship, grbit, ccolumn, "
+                        "icolumn, szObject, szColumn, szReferencedObject, szReferencedColumn) "
+                        "VALUES ('Refers', 4352, 1, 0, 'Table1', 'data10', 'Table1', 'data1')"))
+        return 1;
+    return failed(database->close()) ? 1 : 0;
+}
+
 // The same file with no relationship enforced.
 int unenforce(const std::string& path) {
     DBEngine engine;
     std::shared_ptr<Database> database;
     if (failed(engine.openDatabase(path, true, false, {}, database)) ||
         !run(*database, "UPDATE MSysRelationships SET grbit = grbit + 2 WHERE grbit = 256 OR "
-                        "grbit = 4096"))
+                        "grbit = 4096 OR grbit = 4352"))
         return 1;
     return failed(database->close()) ? 1 : 0;
 }
@@ -152,8 +190,9 @@ bool compare(const std::string& what, const std::string& enforced, const std::st
 std::string prepared(const fs::path& work, const std::string& name, const char* self,
                      const char* fill, int count, bool plain) {
     std::string path = (work / name).string();
-    fs::copy_file(fs::path(QUILLAN_MDB_CORPUS) / corpusFile, path,
-                  fs::copy_options::overwrite_existing);
+    bool list = std::string(fill).rfind("--fill-list", 0) == 0;
+    fs::copy_file(list ? fs::path(QUILLAN_MDB_TEMPLATE) : fs::path(QUILLAN_MDB_CORPUS) / corpusFile,
+                  path, fs::copy_options::overwrite_existing);
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
     bool made = quillan::bench::runChild({self, fill, path, std::to_string(count)}).succeeded &&
                 (!plain || quillan::bench::runChild({self, "--unenforce", path}).succeeded);
@@ -169,6 +208,10 @@ int main(int argc, char** argv) {
         return fillParents(argv[2], std::atoi(argv[3]));
     if (argc == 4 && std::string(argv[1]) == "--fill-chain")
         return fillChain(argv[2], std::atoi(argv[3]));
+    if (argc == 4 && std::string(argv[1]) == "--fill-list")
+        return fillList(argv[2], std::atoi(argv[3]), false);
+    if (argc == 4 && std::string(argv[1]) == "--fill-list-referred")
+        return fillList(argv[2], std::atoi(argv[3]), true);
     if (argc == 3 && std::string(argv[1]) == "--unenforce")
         return unenforce(argv[2]);
 
@@ -181,6 +224,13 @@ int main(int argc, char** argv) {
     std::string chain = prepared(work, "chain.mdb", argv[0], "--fill-chain", chained, false);
     std::string plainChain =
         prepared(work, "plain-chain.mdb", argv[0], "--fill-chain", chained, true);
+    std::string list = prepared(work, "list.mdb", argv[0], "--fill-list", listRecords, false);
+    std::string plainList =
+        prepared(work, "plain-list.mdb", argv[0], "--fill-list", listRecords, true);
+    std::string referred =
+        prepared(work, "referred.mdb", argv[0], "--fill-list-referred", listRecords, false);
+    std::string plainReferred =
+        prepared(work, "plain-referred.mdb", argv[0], "--fill-list-referred", listRecords, true);
 
     std::printf("Statements on related records (medians of %d interleaved pairs):\n", pairs);
     bool kept =
@@ -196,6 +246,20 @@ int main(int argc, char** argv) {
                 "chain)",
                 chain, "DELETE FROM Table1 WHERE id = 0", plainChain, "DELETE FROM Table1", work) &&
         kept;
+    const std::string texas = "DELETE FROM Table1 WHERE data5 = 'TX'";
+    kept = compare("Without an index: delete the 10,000 Texas records of 100,000, which no "
+                   "record refers to",
+                   list, texas, plainList, texas, work) &&
+           kept;
+    kept = compare("Without an index: delete the 10,000 Texas records, each referred to by "
+                   "another (the deletion carried to 10,000 more)",
+                   referred, texas, plainReferred, texas, work) &&
+           kept;
+    const std::string rename = "UPDATE Table1 SET data1 = data1 & 'X' WHERE data5 = 'TX'";
+    kept = compare("Without an index: change the names of the 10,000 Texas records (the change "
+                   "carried to the 10,000 that refer)",
+                   referred, rename, plainReferred, rename, work) &&
+           kept;
     fs::remove_all(work);
     if (!kept)
         std::printf("Outside the target: more than %.0f times the statement without the "
