@@ -520,6 +520,17 @@ void Recordset::writeRelated(std::optional<std::uint32_t> rowId, bool deleting,
     forgetRows(carried);
 }
 
+// Records a change reaches are mostly the current one and those near it: they are looked for
+// from the current record on first.
+std::vector<std::uint32_t>::iterator Recordset::findRow(std::uint32_t rowId) {
+    auto from = rows_.begin() + std::clamp<std::int64_t>(position_, 0, rowCount());
+    auto found = std::find(from, rows_.end(), rowId);
+    if (found != rows_.end())
+        return found;
+    found = std::find(rows_.begin(), from, rowId);
+    return found == from ? rows_.end() : found;
+}
+
 // The position stays on the record it was on, or before the one after it.
 void Recordset::forgetRows(const std::vector<RelationshipRules::Consequence>& carried) {
     std::vector<std::uint32_t> gone;
@@ -528,6 +539,22 @@ void Recordset::forgetRows(const std::vector<RelationshipRules::Consequence>& ca
             gone.push_back(consequence.rowId);
     if (gone.empty())
         return;
+    positions_.clear();
+    // A deletion that takes a record or two of its own table along (each of a statement's
+    // records its own) has each found where it is; a long chain of them goes in one pass,
+    // which would cost as much for every record of a statement over many.
+    constexpr std::size_t foundOneByOne = 32;
+    if (gone.size() <= foundOneByOne) {
+        for (std::uint32_t rowId : gone) {
+            auto at = findRow(rowId);
+            if (at == rows_.end())
+                continue;
+            if (at - rows_.begin() < position_)
+                --position_;
+            rows_.erase(at);
+        }
+        return;
+    }
     std::sort(gone.begin(), gone.end());
     auto isGone = [&](std::uint32_t rowId) {
         return std::binary_search(gone.begin(), gone.end(), rowId);
@@ -535,7 +562,6 @@ void Recordset::forgetRows(const std::vector<RelationshipRules::Consequence>& ca
     auto before = rows_.begin() + std::clamp<std::int64_t>(position_, 0, rowCount());
     position_ -= std::count_if(rows_.begin(), before, isGone);
     std::erase_if(rows_, isGone);
-    positions_.clear();
 }
 
 // A failed Update leaves the record being edited, as the engine does, so that it can be
@@ -579,7 +605,7 @@ Status Recordset::deleteRecord() {
         failed(status))
         return status;
     // Rows of this table the deletion carried along may have gone before it.
-    auto at = std::find(rows_.begin(), rows_.end(), rowId);
+    auto at = findRow(rowId);
     position_ = at - rows_.begin();
     rows_.erase(at);
     positions_.clear();

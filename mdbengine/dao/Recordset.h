@@ -159,6 +159,8 @@ private:
                       const std::function<void()>& write);
     // A deletion carried to rows of this table takes them out of its records.
     void forgetRows(const std::vector<RelationshipRules::Consequence>& carried);
+    // Where the record with the row id is among the records; the end when it is not.
+    std::vector<std::uint32_t>::iterator findRow(std::uint32_t rowId);
     // Runs a read or change of the file's rows; their failures become the engine's errors.
     template <typename Action>
     Status rowAccess(Action action);

@@ -4,6 +4,7 @@
 #include "mdbengine/pages/FormatError.h"
 
 #include <algorithm>
+#include <bitset>
 #include <string>
 
 namespace mdbengine::file {
@@ -32,19 +33,17 @@ DataPage::DataPage(std::span<const std::uint8_t> page, const JetFormat& format)
 // row, a pointer to a moved row and a moved row's image each keep bytes of their own.
 void DataPage::checkRowsHaveBytesOfTheirOwn() const {
     const std::size_t rowArea = format_.slotTableOffset() + 2u * rowCount_;
-    std::vector<std::uint16_t> holding;
-    holding.reserve(rowCount_);
+    std::bitset<JetFormat::slotOffsetMask + 1> begun;
     for (std::uint16_t i = 0; i < rowCount_; ++i) {
         if ((slot(i) & flagBits) == flagBits)
             continue;
         std::uint16_t offset = slot(i) & JetFormat::slotOffsetMask;
         if (offset < rowArea || offset >= page_.size())
             throw FormatError("row " + std::to_string(i) + " of a data page lies outside it");
-        holding.push_back(offset);
+        if (begun.test(offset))
+            throw FormatError("two rows of a data page begin at the same byte");
+        begun.set(offset);
     }
-    std::sort(holding.begin(), holding.end());
-    if (std::adjacent_find(holding.begin(), holding.end()) != holding.end())
-        throw FormatError("two rows of a data page begin at the same byte");
 }
 
 std::uint32_t DataPage::owner() const {

@@ -63,6 +63,9 @@ bool parseNumber(const std::string& text, double& value) {
 } // namespace
 
 int compareTexts(const std::string& a, const std::string& b, TextOrder order) {
+    // The same characters have the same key: most texts the relationships compare are.
+    if (a == b)
+        return 0;
     bool jet4 = order == TextOrder::Jet4;
     std::vector<std::uint8_t>& x = scratchKey(0);
     std::vector<std::uint8_t>& y = scratchKey(1);

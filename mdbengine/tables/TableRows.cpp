@@ -45,11 +45,17 @@ std::vector<std::uint32_t> liveRows(PageStore& pages, const TableDefinition& tab
     PageStore::WalkBuffer buffer;
     for (std::uint32_t number : owned) {
         auto bytes = pages.walkPage(number, buffer);
-        if (bytes[0] != static_cast<std::uint8_t>(PageType::Data))
+        // Another table's page, which a damaged map marks, is that table's to refuse.
+        if (bytes[0] != static_cast<std::uint8_t>(PageType::Data) ||
+            get32(bytes.data() + pages.format().dataTableOffset) != table.page)
             continue;
-        DataPage page(bytes, pages.format());
-        if (page.owner() != table.page)
-            continue;
+        std::optional<DataPage> read;
+        try {
+            read.emplace(bytes, pages.format());
+        } catch (const FormatError& e) {
+            throw FormatError(std::string(e.what()) + " (page " + std::to_string(number) + ")");
+        }
+        const DataPage& page = *read;
         for (std::uint16_t slot = 0; slot < page.rowCount(); ++slot) {
             if (page.isDeleted(slot))
                 continue;

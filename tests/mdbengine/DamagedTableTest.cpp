@@ -278,7 +278,8 @@ TEST_F(DamagedTableTest, ARowAtThePagesEndIsRefusedByNameByReadsAndWrites) {
     EXPECT_FALSE(readWhole(path));
     EXPECT_NE(errorText(engine).find("Its table 'Table1' cannot be read: row "), std::string::npos)
         << errorText(engine);
-    EXPECT_NE(errorText(engine).find("lies outside it"), std::string::npos) << errorText(engine);
+    EXPECT_NE(errorText(engine).find("of a data page lies outside it (page "), std::string::npos)
+        << errorText(engine);
     const std::string before = sha256(path);
     EXPECT_EQ(runCommand(std::string(QUILLAN_BUILD_DIR) + "/mdbsql " + shellQuoted(path) +
                          " \"UPDATE Table1 SET data1 = data1 WHERE data1 = 'row1col1'\" "
