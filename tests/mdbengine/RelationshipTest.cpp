@@ -584,9 +584,13 @@ TEST_F(RelationshipTest, LookupsFindWhatReadingTheTablesFinds) {
         const std::string read = scratch.path("read.mdb");
         std::filesystem::copy_file(looked, read, std::filesystem::copy_options::overwrite_existing);
         RandomStatements random(2000 + static_cast<unsigned>(shape));
+        // First statements over several records that share their keys, then random ones.
+        const std::vector<std::string> first{"UPDATE Table2 SET data = 'b' WHERE id >= 3",
+                                             "DELETE FROM Table2 WHERE id >= 2",
+                                             "DELETE FROM Table1 WHERE id >= 1"};
         int changed = 0;
-        for (int i = 0; i < 40 && !HasFailure(); ++i) {
-            const std::string statement = random.next();
+        for (std::size_t i = 0; i < first.size() + 40 && !HasFailure(); ++i) {
+            const std::string statement = i < first.size() ? first[i] : random.next();
             SCOPED_TRACE(statement);
             auto outcomeOf = [&](const std::string& path, bool reading) {
                 findRelatedRowsByReadingForTesting(reading);
