@@ -243,6 +243,16 @@ TEST(ReaderTest, LongStringResultsGoOnInContinueRecords) {
     std::string result = book.sheets().item(0).getAsString(0, 0);
     EXPECT_EQ(result, text.substr(0, 8221) + std::string(10000 - 8221, 'y'));
     EXPECT_EQ(book.sheets().item(0).getAsString(0, 1), "1");
+
+    // Behind a data table's TABLE record the text comes round again, its CONTINUE with it.
+    Workbook table;
+    readBook(table, oneSheet(formulaRecord(0, 0, specialResult(0),
+                                           std::string("\x01", 1) + word(0) + word(0)) +
+                             record(0x0236, std::string(16, '\0')) +
+                             record(0x0207, word(10) + std::string("\0abcde", 6)) +
+                             record(0x003C, std::string("\0fghij", 6)) + numberRecord(1, 0, 1)));
+    EXPECT_EQ(table.sheets().item(0).getAsString(0, 0), "abcdefghij");
+    EXPECT_EQ(table.sheets().item(0).getAsString(0, 1), "1");
 }
 
 namespace {
@@ -281,8 +291,7 @@ TEST(ReaderTest, BiffFiveTextsGoOnInContinueRecords) {
                         continuedRecord(0x00D6, cellHead(1, 0) + word(4200) + rich + runs) +
                         formulaRecord(2, 0, specialResult(0), IntFive) +
                         continuedRecord(0x0207, word(3000) + result) + numberRecord(3, 0, 4) +
-                        record(0x0204, cellHead(4, 0) + word(5) + "short") +
-                        record(0x003C, "apart");
+                        record(0x0204, cellHead(4, 0) + word(5) + "short");
     Workbook book;
     book.readBytes(biff5Book(cells));
     Sheet& s = book.sheets().item(0);
@@ -293,7 +302,13 @@ TEST(ReaderTest, BiffFiveTextsGoOnInContinueRecords) {
               std::string("\x00\x00\x01\x00\x10\x00\x02\x00", 8));
     EXPECT_EQ(s.getAsString(0, 2), result);
     EXPECT_EQ(s.getAsString(0, 3), "4");
-    EXPECT_EQ(s.getAsString(0, 4), "short"); // a text that fits takes nothing after it
+    EXPECT_EQ(s.getAsString(0, 4), "short");
+    // A text that fits takes nothing after it: a CONTINUE there is a cell whose id was damaged.
+    EXPECT_NE(errorOf([&] {
+                  Workbook apart;
+                  apart.readBytes(biff5Book(cells + record(0x003C, "apart")));
+              }).find("it stands where no writer puts it"),
+              std::string::npos);
 
     // Records before the damaged one, the damaged one with what follows it, and its id.
     struct Damaged {
@@ -1279,6 +1294,12 @@ TEST(ReaderTest, RecordsAWriteMakesAnewStandWhereWritersPutThemOrAreRefused) {
     }
     EXPECT_NE(readBetween(changed(blank, 0x07), true).find("it stands where no writer puts it"),
               std::string::npos);
+    // A cell made a CONTINUE, behind a cell or behind a formula's text that ends in its record.
+    std::string continued = record(0x003C, cellHead(0, 1) + dword(0));
+    for (const std::string& before :
+         {std::string(), formulaRecord(0, 2, specialResult(0), IntFive) + stringRecord("x")})
+        EXPECT_NE(readBetween(before + continued, true).find("it stands where no writer puts it"),
+                  std::string::npos);
     std::string second;
     EXPECT_EQ(readBetween(formulaRecord(0, 1, specialResult(0), IntFive) + stringRecord("x"), true,
                           "", &second),
