@@ -1156,6 +1156,13 @@ TEST(ReaderTest, RecordsLongerThanTheirContentAreRefused) {
         {"", true, font(true, std::string(2, '\0')) + format,
          "it is 23 bytes long where its content makes 21"},
         {"", false, font(false, format5), "where its content makes 20"},
+        // A format's count that fell short with its text behind it, not a record it took.
+        {"", true, record(0x041E, word(164) + word(2) + std::string(1, '\0') + "0.0%"), ""},
+        {"", true, record(0x041E, word(164) + word(3) + std::string(1, '\0') + "0.0%"),
+         "longer than the 8 bytes"},
+        {"", true,
+         record(0x041E, word(164) + word(4) + std::string(1, '\0') + "0.0%" + record(0x0042, "")),
+         "longer than the 9 bytes"},
         {"", false, record(0x0017, std::string("\x05\x03") + "Other"), ""},
         {"", false, record(0x0017, std::string("\x06\x03") + "Other"), ""},
         {"", false, record(0x0017, std::string("\x05\x03") + std::string("Other\0\0", 7)),
