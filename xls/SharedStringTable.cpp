@@ -415,10 +415,13 @@ void SharedStringTable::indexEntries() {
     }
 }
 
+std::string SharedStringTable::outOfRange(int32_t index, size_t count) {
+    return format("SST index out of range (%d:%d)", index, static_cast<int>(count));
+}
+
 int32_t SharedStringTable::validIndex(int32_t index) const {
     if (index < 0 || static_cast<size_t>(index) >= entries_.size())
-        throw XlsError(
-            format("SST index out of range (%d:%d)", index, static_cast<int>(entries_.size())));
+        throw XlsError(outOfRange(index, entries_.size()));
     return index;
 }
 

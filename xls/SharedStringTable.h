@@ -49,6 +49,8 @@ public:
     int32_t addRef(int32_t index);
     // The index when a string has it, else the same error as addRef.
     int32_t validIndex(int32_t index) const;
+    // The words of that error for an index outside a table of count strings.
+    static std::string outOfRange(int32_t index, size_t count);
 
     // The entry's text in the ANSI code page ("?" for characters it lacks), or its
     // UTF-16 text; empty for an index outside the table.

@@ -182,11 +182,16 @@ TEST(ReaderTest, TextsKeepTheirCharacters) {
     EXPECT_EQ(strings.getWideString(s.getCell(0, 1)->sstIndex()), greek);
     EXPECT_EQ(s.getAsString(1, 1), "one");
 
-    std::string beyond = record(0x00FD, cellHead(2, 0) + dword(5));
-    Workbook bad;
-    EXPECT_EQ(errorOf([&] { readBook(bad, oneSheet(cells + beyond, sst)); }),
-              "Error on reading record # 10: SST index out of range (5:3)");
-    EXPECT_EQ(bad.sheets().item(0).getAsString(0, 0), "caf\xE9"); // what was read stays
+    // A cell that names a string past the file's table, even one a text cell before it
+    // added to the strings.
+    for (uint32_t index : {5, 2}) {
+        std::string beyond = record(0x00FD, cellHead(2, 0) + dword(index));
+        Workbook bad;
+        EXPECT_EQ(errorOf([&] { readBook(bad, oneSheet(cells + beyond, sst)); }),
+                  "Error on reading record # 10: SST index out of range (" + std::to_string(index) +
+                      ":2)");
+        EXPECT_EQ(bad.sheets().item(0).getAsString(0, 0), "caf\xE9"); // what was read stays
+    }
 }
 
 TEST(ReaderTest, FormulasWithTheirFollowingRecords) {
