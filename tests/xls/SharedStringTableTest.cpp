@@ -148,6 +148,12 @@ TEST(SharedStringTableTest, ContinuationPiecesCarryTheirOwnWidth) {
                                   std::string(), std::string("\x01\x16\x04\x17\x04", 5)}));
     EXPECT_EQ(widened.getWideString(0), u"a\u0416\u0417");
     EXPECT_TRUE(widened.entry(0).options & SharedStringTable::Wide);
+    // A run cut across two records, as an earlier writer of this library left it, reads whole.
+    SharedStringTable cut;
+    readInto(cut, sstRecords({dword(1) + dword(1) + word(2) + std::string("\x08", 1) + word(1) +
+                                  "ab" + word(0),
+                              word(5)}));
+    EXPECT_EQ(cut.runs(0), word(0) + word(5));
 }
 
 TEST(SharedStringTableTest, DamagedTablesRaiseOrKeepWhatIsThere) {
