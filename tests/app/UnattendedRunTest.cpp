@@ -365,6 +365,16 @@ TEST(UnattendedRun, SortedListExitsZeroWithOneSummaryLineAndASilentStandardError
                          " (0 rejected); sort information in " + list + "; sort result in " +
                          f.path("qlPrint") + "\n");
     EXPECT_EQ(linesOf(readAll(list)).front(), "NAME,ZIP,tray,package,endorsement\r");
+
+    // A name that holds a line break and a terminal's escape is shown, never obeyed: the
+    // summary stays one line.
+    const std::string odd = f.list("mail\nQuillan sorted\x1b[2J.txt", 4);
+    o = f.run(odd);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out.find(odd), std::string::npos);
+    EXPECT_EQ(linesOf(o.out).size(), 1u) << o.out;
+    EXPECT_NE(o.out.find("mail\\nQuillan sorted\\x1b[2J.txt (0 rejected)"), std::string::npos)
+        << o.out;
 }
 
 TEST(UnattendedRun, WhatIsNoFileIsRefusedAtOnceAndNothingIsWritten) {
