@@ -69,7 +69,7 @@ std::vector<Row> customers(FirstCustomer first) {
     std::vector<Row> rows = {
         {"ANN LEE", "1 MAIN ST", "DALLAS", "TX", "75201-1234", "1/5/2024", "25 USD", "NEW"},
         {"BO DIAZ", "2 ELM ST", "WACO", "TX", "77001", "2/9/2024", "100 USD", "PAID"},
-        {"CY ROSS", "3 OAK ST", "DALLAS", "TX", "75201", "3/1/2023", "5 USD", ""},
+        {"CY ROSS", "3 OAK ST", "DALLAS", "TX", "75201-0003", "3/1/2023", "5 USD", ""},
         {"DI LOPEZ", "4 PINE ST", "AUSTIN", "TX", "75301-0002", "4/4/2024", "15 USD", "NEW"},
         {"ED KIM", "5 ASH ST", "WACO", "TX", "77001-1111", "5/5/2024", "20 USD", ""},
         {"FAY WU", "6 ELM ST", "DALLAS", "TX", "75202", "6/6/2024", "30 USD", "PAID"},
