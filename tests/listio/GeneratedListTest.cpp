@@ -135,15 +135,16 @@ std::vector<Row> listRows(const Shape& s) {
     return rows;
 }
 
+char separatorOf(Kind kind) {
+    return kind == Kind::Comma ? ',' : kind == Kind::Tab ? '\t' : '|';
+}
+
 std::string textLine(Kind kind, const Row& row) {
     std::string line;
     for (size_t c = 0; c < row.size(); ++c) {
         const bool quoted = kind == Kind::Comma && row[c].find(',') != std::string::npos;
-        line += (c ? std::string(1, kind == Kind::Comma ? ','
-                                    : kind == Kind::Tab ? '\t'
-                                                        : '|')
-                   : "") +
-                (quoted ? "\"" + row[c] + "\"" : row[c]);
+        line +=
+            (c ? std::string(1, separatorOf(kind)) : "") + (quoted ? "\"" + row[c] + "\"" : row[c]);
     }
     return kind == Kind::Bar ? line + "|" : line;
 }
@@ -261,11 +262,10 @@ Expected expectedSort(const std::vector<Row>& customerRows) {
 Row fieldsOf(Kind kind, const std::string& line) {
     Row fields(1);
     bool quoted = false;
-    const char separator = kind == Kind::Comma ? ',' : kind == Kind::Tab ? '\t' : '|';
     for (char c : line) {
         if (kind == Kind::Comma && c == '"')
             quoted = !quoted;
-        else if (c == separator && !quoted)
+        else if (c == separatorOf(kind) && !quoted)
             fields.emplace_back();
         else
             fields.back() += c;
@@ -275,49 +275,29 @@ Row fieldsOf(Kind kind, const std::string& line) {
     return fields;
 }
 
-// The rows of the written list through other readers (xlrd, mdb-export), or through the
-// bytes of the dBase table, each field without the blanks around it.
+// The rows of the written list as other readers read them (xlrd, dbfread, mdb-export), each
+// field without the blanks around it.
 std::vector<Row> writtenRows(const std::string& path, Kind kind) {
     std::vector<Row> rows;
-    if (workbook(kind)) {
-        std::istringstream in(runCommand(
-            std::string(QUILLAN_PYTHON) +
-            " -c \"import sys, xlrd\nsheet = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
-            "for r in range(sheet.nrows):\n"
-            "    print(chr(9).join(str(int(v)) if isinstance(v, float) else v for v in "
-            "sheet.row_values(r)))\" '" +
-            path + "' 2>&1"));
-        for (std::string line; std::getline(in, line);)
-            rows.push_back(fieldsOf(Kind::Tab, line));
-        return rows;
-    }
     if (kind == Kind::Access) {
         const std::vector<std::string> lines = mdbExport(path, "Table1");
         for (size_t i = 1; i < lines.size(); ++i)
             rows.push_back(csvCells(lines[i]));
         return rows;
     }
-    const std::string bytes = platform::readFileBytes(path).value_or("");
-    const auto word = [&](size_t at) {
-        return static_cast<size_t>(static_cast<unsigned char>(bytes.at(at))) +
-               256 * static_cast<unsigned char>(bytes.at(at + 1));
-    };
-    const size_t header = word(8), length = word(10);
-    std::vector<size_t> widths;
-    for (size_t d = 32; d + 1 < header; d += 32)
-        widths.push_back(static_cast<unsigned char>(bytes.at(d + 16)));
-    for (size_t at = header; at + length <= bytes.size(); at += length) {
-        Row row;
-        size_t offset = at + 1;
-        for (size_t width : widths) {
-            std::string value = bytes.substr(offset, width);
-            value.erase(value.find_last_not_of(' ') + 1);
-            value.erase(0, std::min(value.find_first_not_of(' '), value.size()));
-            row.push_back(value);
-            offset += width;
-        }
-        rows.push_back(row);
-    }
+    const std::string script =
+        workbook(kind)
+            ? "sheet = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+              "for r in range(sheet.nrows):\n"
+              "    print(chr(9).join(str(int(v)) if isinstance(v, float) else v for v in "
+              "sheet.row_values(r)))"
+            : "for r in dbfread.DBF(sys.argv[1], raw=True):\n"
+              "    print(chr(9).join(v.decode().strip() for v in r.values()))";
+    std::istringstream in(runCommand(std::string(QUILLAN_PYTHON) +
+                                     " -c \"import sys, xlrd, dbfread\n" + script + "\" '" + path +
+                                     "' 2>&1"));
+    for (std::string line; std::getline(in, line);)
+        rows.push_back(fieldsOf(Kind::Tab, line));
     return rows;
 }
 
