@@ -79,11 +79,11 @@ bool namesTheZipField(const std::string& text) {
     for (char c : upperAscii(text))
         if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+')
             letters += c;
-    static const std::array<const char*, 19> names = {
-        "ZIP",         "ZIPCODE",   "ZIPCODES",   "ZIP5",          "ZIPCODE5",
-        "ZIP4",        "ZIP+4",     "ZIPPLUS4",   "ZIP9",          "POSTCODE",
-        "POSTALCODE",  "ZIPPOSTAL", "POSTALZIP",  "ZIPPOSTALCODE", "OWNERZIP",
-        "TAXPAYERZIP", "MAILZIP",   "MAILINGZIP", "HOMEZIP"};
+    static const std::array<const char*, 20> names = {
+        "ZIP",      "ZIPCODE",     "ZIPCODES",  "ZIP5",       "ZIPCODE5",
+        "ZIP4",     "ZIP+4",       "ZIPPLUS4",  "ZIP9",       "POSTCODE",
+        "POSTAL",   "POSTALCODE",  "ZIPPOSTAL", "POSTALZIP",  "ZIPPOSTALCODE",
+        "OWNERZIP", "TAXPAYERZIP", "MAILZIP",   "MAILINGZIP", "HOMEZIP"};
     return std::find(names.begin(), names.end(), letters) != names.end();
 }
 

@@ -40,7 +40,8 @@ FirstRowReading whatTheFirstRowIs(const std::vector<std::vector<std::string>>& r
                                   bool kindNamesFields);
 
 // Whether a text names the ZIP field as a whole: "ZIP", "Zip Code", "ZIP_CODE", "ZIP+4",
-// "POSTCODE", "Postal Code", "OWNERZIP", with any blanks and punctuation between the words.
+// "POSTCODE", "Postal", "Postal Code", "OWNERZIP", with any blanks and punctuation between the
+// words.
 bool namesTheZipField(const std::string& text);
 
 } // namespace quillan
