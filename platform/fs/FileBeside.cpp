@@ -1,6 +1,7 @@
 #include "platform/fs/FileBeside.h"
 
 #include "platform/fs/FileBytes.h"
+#include "platform/fs/WriteStage.h"
 
 #include <algorithm>
 #include <cerrno>
