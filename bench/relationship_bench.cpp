@@ -12,8 +12,13 @@
 // than Access: a mailing list of 100,000 records in a table without indexes, whose records
 // refer to others of the table by name (Table1.data10 to Table1.data1), a tenth of them in
 // Texas. Deleted: the 10,000 Texas records, which no record refers to; then the same with
-// each referred to by the record after it (the deletion carried to 10,000 more); changed:
-// the names of the 10,000, the change carried to the 10,000 records that refer.
+// each referred to by the record after it (the deletion carried to 10,000 more), and all
+// 100,000; changed: the names of the 10,000, then of all 100,000, the change carried to the
+// 10,000 records that refer. The target there: six times, since the records related to a
+// changed one are looked up in the values of those columns, which the first change reads
+// from the whole table and keys (100,000 names for each side of the relationship) and every
+// change keeps in step, where the statement without it keys nothing, and a change carried
+// to another record is a second record changed.
 
 #include "bench/ChildProcess.h"
 #include "mdbengine/dao/DBEngine.h"
@@ -38,6 +43,7 @@ constexpr int chained = 30000;
 constexpr int listRecords = 100000;
 constexpr int pairs = 5;
 constexpr double mostTimes = 4;
+constexpr double mostTimesWithoutAnIndex = 6;
 
 // The corpus file's two relationships: Table1.otherfk1 to Table2.id (deletions cascade) and
 // Table1.otherfk2 to Table3.id (changes cascade).
@@ -171,7 +177,8 @@ void timeOnce(const std::string& prepared, const std::string& copy, const std::s
 
 // Whether the statement kept to the target.
 bool compare(const std::string& what, const std::string& enforced, const std::string& statement,
-             const std::string& plain, const std::string& plainStatement, const fs::path& work) {
+             const std::string& plain, const std::string& plainStatement, const fs::path& work,
+             double most = mostTimes) {
     Timing with, without;
     for (int i = 0; i < pairs; ++i) {
         timeOnce(enforced, (work / "run.mdb").string(), statement, with);
@@ -184,7 +191,7 @@ bool compare(const std::string& what, const std::string& enforced, const std::st
                 "%.2f)%s\n  ratio %.2f\n",
                 plainStatement.c_str(), without.cpu(), median(without.user), median(without.system),
                 without.failed ? " FAILED" : "", with.cpu() / without.cpu());
-    return !with.failed && !without.failed && with.cpu() <= mostTimes * without.cpu();
+    return !with.failed && !without.failed && with.cpu() <= most * without.cpu();
 }
 
 std::string prepared(const fs::path& work, const std::string& name, const char* self,
@@ -246,24 +253,38 @@ int main(int argc, char** argv) {
                 "chain)",
                 chain, "DELETE FROM Table1 WHERE id = 0", plainChain, "DELETE FROM Table1", work) &&
         kept;
+    // The same statement, with and without the relationship, on the list without indexes.
+    auto unindexed = [&](const std::string& what, const std::string& enforced,
+                         const std::string& plain, const std::string& statement) {
+        return compare("Without an index: " + what, enforced, statement, plain, statement, work,
+                       mostTimesWithoutAnIndex);
+    };
     const std::string texas = "DELETE FROM Table1 WHERE data5 = 'TX'";
-    kept = compare("Without an index: delete the 10,000 Texas records of 100,000, which no "
-                   "record refers to",
-                   list, texas, plainList, texas, work) &&
-           kept;
-    kept = compare("Without an index: delete the 10,000 Texas records, each referred to by "
-                   "another (the deletion carried to 10,000 more)",
-                   referred, texas, plainReferred, texas, work) &&
-           kept;
+    const std::string all = "DELETE FROM Table1";
     const std::string rename = "UPDATE Table1 SET data1 = data1 & 'X' WHERE data5 = 'TX'";
-    kept = compare("Without an index: change the names of the 10,000 Texas records (the change "
-                   "carried to the 10,000 that refer)",
-                   referred, rename, plainReferred, rename, work) &&
+    const std::string renameAll = "UPDATE Table1 SET data1 = data1 & 'X'";
+    kept = unindexed("delete the 10,000 Texas records of 100,000, which no record refers to", list,
+                     plainList, texas) &&
+           kept;
+    kept = unindexed("delete the 10,000 Texas records, each referred to by another (the "
+                     "deletion carried to 10,000 more)",
+                     referred, plainReferred, texas) &&
+           kept;
+    kept = unindexed("delete all 100,000 records, 10,000 of them referred to", referred,
+                     plainReferred, all) &&
+           kept;
+    kept = unindexed("change the names of the 10,000 Texas records (the change carried to the "
+                     "10,000 that refer)",
+                     referred, plainReferred, rename) &&
+           kept;
+    kept = unindexed("change the names of all 100,000 records (the change carried to the 10,000 "
+                     "that refer)",
+                     referred, plainReferred, renameAll) &&
            kept;
     fs::remove_all(work);
     if (!kept)
-        std::printf("Outside the target: more than %.0f times the statement without the "
-                    "relationships, or a run failed.\n",
-                    mostTimes);
+        std::printf("Outside the target: more than %.0f times (%.0f without an index) the "
+                    "statement without the relationships, or a run failed.\n",
+                    mostTimes, mostTimesWithoutAnIndex);
     return kept ? 0 : 1;
 }
