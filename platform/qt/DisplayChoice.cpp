@@ -17,16 +17,15 @@ bool named(const char* variable) {
 }
 
 // The platforms of the displays the session names, in the order Qt tries them, then the
-// stand-in screen.
+// stand-in screen. A screen without a display asked for by name (offscreen, minimal) is the
+// stand-in.
 std::string platformsToTry(const std::optional<std::string>& asked) {
-    if (asked && (*asked == "offscreen" || *asked == "minimal"))
-        return "offscreen";
-    std::string platforms;
     if (asked)
-        platforms = *asked + ";";
-    else if (named("WAYLAND_DISPLAY") || named("WAYLAND_SOCKET"))
-        platforms = "wayland;";
-    if (!asked && named("DISPLAY"))
+        return *asked == "offscreen" || *asked == "minimal" ? "offscreen" : *asked + ";offscreen";
+    std::string platforms;
+    if (named("WAYLAND_DISPLAY") || named("WAYLAND_SOCKET"))
+        platforms += "wayland;";
+    if (named("DISPLAY"))
         platforms += "xcb;";
     return platforms + "offscreen";
 }
