@@ -14,10 +14,4 @@ void TellSortInformationWritten(AppContext& ctx, const SortInformationResult& re
         RunBarcodingProgram(ctx, result.closing->barcodeList);
 }
 
-SortInformationResult WriteBackSortInformation(AppContext& ctx, const SortInformationJob& job) {
-    SortInformationResult result = WriteSortInformation(job, ctx.notices(), ctx.progress());
-    TellSortInformationWritten(ctx, result, job.mailing.mailClass());
-    return result;
-}
-
 } // namespace quillan

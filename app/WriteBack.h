@@ -12,9 +12,4 @@ namespace quillan {
 void TellSortInformationWritten(AppContext& ctx, const SortInformationResult& result,
                                 MailClass mailClass);
 
-// Writes the sort information of the job and tells the person it is written, with nothing in
-// between. The sort command takes the two steps itself, and puts the sort result in place
-// between them.
-SortInformationResult WriteBackSortInformation(AppContext& ctx, const SortInformationJob& job);
-
 } // namespace quillan

@@ -11,6 +11,7 @@
 #include "listio/ListFileError.h"
 #include "listio/StandInValues.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/WriteStage.h"
 
 #include <algorithm>
 #include <filesystem>

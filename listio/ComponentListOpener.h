@@ -2,7 +2,7 @@
 
 #include "listio/ListFormat.h"
 #include "listio/ListReading.h"
-#include "platform/fs/Leftovers.h"
+#include "platform/fs/OwnNames.h"
 
 #include <memory>
 #include <string>
@@ -15,7 +15,7 @@ inline constexpr size_t LongestAccessPath = 260;
 // The copy of a database that the sort information goes into before it replaces the
 // database: the engine opens it, so its path, too, must fit.
 inline constexpr platform::OwnFilePattern AccessWorkCopyPattern{platform::WorkCopyPattern.tag,
-                                                               LongestAccessPath};
+                                                                LongestAccessPath};
 
 // Opening a list held by a component, the request's workbook or table component. The
 // table or sheet is the file's only one, else the one the request names, else the one the

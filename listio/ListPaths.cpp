@@ -1,6 +1,7 @@
 #include "listio/ListPaths.h"
 
 #include "core/Convert.h"
+#include "platform/text/Listing.h"
 
 namespace quillan {
 
@@ -20,13 +21,7 @@ std::string fileNameOf(const std::string& path) {
 }
 
 std::string quotedNames(const std::vector<std::string>& names) {
-    std::string text;
-    for (size_t i = 0; i < names.size(); ++i)
-        text += std::string(i == 0                  ? ""
-                            : i + 1 == names.size() ? " and "
-                                                    : ", ") +
-                "\"" + names[i] + "\"";
-    return text;
+    return platform::listedInQuotes(names);
 }
 
 } // namespace quillan

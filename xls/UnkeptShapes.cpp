@@ -1,5 +1,7 @@
 #include "xls/UnkeptShapes.h"
 
+#include "platform/text/Listing.h"
+
 #include <numeric>
 #include <vector>
 
@@ -63,17 +65,7 @@ std::string UnkeptShapes::describe() const {
             parts.push_back(std::to_string(n) + " " +
                             (n == 1 ? KindNames[kind].one : KindNames[kind].many));
     }
-    return joinAsList(parts);
-}
-
-std::string joinAsList(const std::vector<std::string>& items) {
-    std::string text;
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (i > 0)
-            text += i + 1 == items.size() ? " and " : ", ";
-        text += items[i];
-    }
-    return text;
+    return platform::listed(parts);
 }
 
 } // namespace xls

@@ -44,7 +44,4 @@ private:
     std::array<size_t, KindCount> counts_{};
 };
 
-// "a", "a and b", "a, b and c".
-std::string joinAsList(const std::vector<std::string>& items);
-
 } // namespace xls

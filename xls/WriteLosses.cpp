@@ -1,5 +1,6 @@
 #include "xls/WriteLosses.h"
 
+#include "platform/text/Listing.h"
 #include "xls/RecordCursor.h"
 #include "xls/RecordKeeping.h"
 #include "xls/UnkeptShapes.h"
@@ -83,7 +84,7 @@ std::string describeWriteLosses(const Workbook& book) {
     if (fromNewer && (book.nameDefs().nameCount() > 0 || book.areaNames().count() > 0))
         addOnce(globals, "defined names");
     if (!globals.empty())
-        parts.push_back(joinAsList(globals) + " in the workbook");
+        parts.push_back(platform::listed(globals) + " in the workbook");
     for (size_t i = 0; i < book.sheets().count(); ++i) {
         Sheet& sheet = book.sheets().item(i);
         std::vector<std::string> content;
@@ -97,9 +98,9 @@ std::string describeWriteLosses(const Workbook& book) {
             for (const std::string& item : newerContent(sheet))
                 addOnce(content, item);
         if (!content.empty())
-            parts.push_back(joinAsList(content) + " on sheet \"" + sheet.name() + "\"");
+            parts.push_back(platform::listed(content) + " on sheet \"" + sheet.name() + "\"");
     }
-    return joinAsList(parts);
+    return platform::listed(parts);
 }
 
 } // namespace xls

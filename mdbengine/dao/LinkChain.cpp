@@ -5,6 +5,7 @@
 #include "mdbengine/dao/LinkedDatabase.h"
 #include "mdbengine/tables/Catalog.h"
 #include "mdbengine/tables/Names.h"
+#include "platform/text/Listing.h"
 
 #include <sys/stat.h>
 #include <vector>
@@ -62,14 +63,6 @@ std::string chainText(const std::vector<Step>& chain) {
     return text;
 }
 
-// "a", "a and b", "a, b and c".
-std::string listed(const std::vector<std::string>& paths) {
-    std::string text;
-    for (std::size_t i = 0; i < paths.size(); ++i)
-        text += (i == 0 ? "" : (i + 1 == paths.size() ? " and " : ", ")) + paths[i];
-    return text;
-}
-
 // The path of the file the link of `entry` (listed in `from`) leads to.
 Status linkedPath(const DatabaseFile& from, const file::CatalogEntry& entry, Errors& errors,
                   std::string& path) {
@@ -82,7 +75,8 @@ Status linkedPath(const DatabaseFile& from, const file::CatalogEntry& entry, Err
     if (!search.found)
         return errors.fail(ErrorNumber::FileNotFound, search.lookedAt.back(),
                            "'" + entry.name + "' is a linked table of '" + entry.linkedDatabase +
-                               "'; it was looked for as " + listed(search.lookedAt) + ".");
+                               "'; it was looked for as " + platform::listed(search.lookedAt) +
+                               ".");
     path = *search.found;
     return statusOk;
 }

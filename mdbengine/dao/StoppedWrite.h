@@ -3,7 +3,8 @@
 // A database that a write over it in place was stopped in (a kill, a power cut) lies half
 // old and half new, with the copy of it as it was kept beside it. Opening it puts it back
 // from that copy before anything of it is read, as the program's reading of a list does,
-// and says what was done; a database that cannot be put back is not read.
+// and says what was done, in the same words; a database that may still be half written is
+// not read.
 
 #include "mdbengine/dao/Errors.h"
 
@@ -17,7 +18,7 @@ namespace mdbengine {
 bool keptCopyMayLieBeside(const std::string& path, int fd);
 
 // Puts the file back from the copy a stopped write kept; what was done, for the person, goes
-// into `notices`. 3343 when it could not be put back, or a damaged copy lies beside it.
+// into `notices`. 3343 when the database may still be half written.
 Status putBackStoppedWrite(const std::string& path, Errors& errors,
                            std::vector<std::string>& notices);
 

@@ -6,6 +6,7 @@
 #include "platform/fs/InPlaceWrite.h"
 #include "platform/fs/InterruptedWrite.h"
 #include "platform/fs/Leftovers.h"
+#include "platform/fs/StoppedWriteWords.h"
 #include "platform/fs/WriteLease.h"
 
 #include <algorithm>
@@ -24,8 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void (*stageHook)(WriteStage) = nullptr;
-
 // A file nobody may write is read-only even to the superuser, as it is to every program
 // that honours the mark.
 bool mayWrite(const std::string& path, const struct stat& st) {
@@ -38,15 +37,6 @@ bool exchange(const std::string& a, const std::string& b) {
 
 } // namespace
 
-void setWriteStageHook(void (*hook)(WriteStage)) {
-    stageHook = hook;
-}
-
-void reachedWriteStage(WriteStage stage) {
-    if (stageHook)
-        stageHook(stage);
-}
-
 AtomicFileWriter::AtomicFileWriter(const std::string& path, Links links,
                                    std::optional<FileStamp> expected,
                                    std::optional<unsigned long long> expectedContents)
@@ -55,21 +45,18 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, Links links,
     const std::string folder = folderOf(target_);
     struct stat st {};
     if (links == Links::Refuse && lstat(target_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        errno = 0;
         fail(target_ + " is a symbolic link, and Quillan does not write its own files through "
                        "links");
         return;
     }
     targetExists_ = stat(target_.c_str(), &st) == 0;
     if (targetExists_ && !S_ISREG(st.st_mode)) {
-        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-        fail("cannot replace " + target_);
+        fail("cannot replace " + target_, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
         return;
     }
     if (targetExists_ && !mayWrite(target_, st)) {
         readOnly_ = true;
-        errno = EACCES;
-        fail("you may not change " + target_);
+        fail("you may not change " + target_, EACCES);
         return;
     }
     if (!targetExists_ && expected && expected->size >= 0) {
@@ -87,8 +74,7 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, Links links,
     temp_ = std::make_unique<FileBeside>(ownTarget_ ? madeBeside(target_) : target_,
                                          TemporaryFilePattern, 0666);
     if (!temp_->ok()) {
-        errno = temp_->error();
-        fail("cannot create a file in " + folder);
+        fail("cannot create a file in " + folder, temp_->error());
         return;
     }
     if (targetExists_)
@@ -107,7 +93,6 @@ bool AtomicFileWriter::heldOpenForWriting() {
     const bool writing = fd >= 0 && !lockForWriting(fd);
     if (fd >= 0)
         close(fd);
-    errno = 0;
     if (writing)
         fail("another program is writing " + target_ + " at this moment");
     else
@@ -122,30 +107,20 @@ bool AtomicFileWriter::openAndLockTarget(const std::optional<FileStamp>& expecte
     targetFd_ =
         open(target_.c_str(), O_RDWR | O_CLOEXEC | (links == Links::Refuse ? O_NOFOLLOW : 0));
     if (targetFd_ < 0) {
-        fail("cannot open " + target_);
+        const int error = errno;
+        fail("cannot open " + target_, error);
         return false;
     }
     if (!lockForWriting(targetFd_)) {
-        errno = 0;
         fail("another program is writing " + target_ + " at this moment");
         return false;
     }
-    InterruptedWrite interrupted = restoreKeptOriginal(target_, targetFd_);
-    if (!interrupted.damagedCopy.empty()) {
-        errno = 0;
-        fail("cannot write " + target_ + ": beside it, " + interrupted.damagedCopy +
-             " is a damaged copy of it that Quillan kept while it wrote it");
-        return false;
-    }
-    if (interrupted.unusable != InterruptedWrite::Unusable::None) {
-        errno = 0;
-        fail("cannot write " + target_ + ": beside it, " + interrupted.unusableCopy +
-             " is a copy of it kept by a write that was stopped, which Quillan cannot use here");
-        return false;
-    }
-    if (!interrupted.error.empty()) {
-        errno = 0;
-        fail(interrupted.error);
+    // A file that may still be half written is not written: the person is told why, in the
+    // words a reading of it would use.
+    const StoppedWriteWords stopped = wordsFor(restoreKeptOriginal(target_, targetFd_), target_,
+                                               {.thing = "file", .use = "open", .used = "written"});
+    if (stopped.refusal) {
+        fail(*stopped.refusal);
         return false;
     }
     removeLeftoverTemporaries(target_, {TemporaryFilePattern});
@@ -182,14 +157,13 @@ AtomicFileWriter::~AtomicFileWriter() {
         close(targetFd_);
 }
 
-void AtomicFileWriter::fail(const std::string& what) {
+void AtomicFileWriter::fail(const std::string& what, int error) {
     if (error_.empty())
-        error_ = what + (errno ? ": " + describeFileError(errno) : std::string());
+        error_ = what + (error != 0 ? ": " + describeFileError(error) : std::string());
 }
 
 void AtomicFileWriter::failChanged() {
     changed_ = true;
-    errno = 0;
     fail(target_ + " was changed by another program while Quillan was writing it");
 }
 
@@ -197,8 +171,7 @@ void AtomicFileWriter::write(std::string_view bytes) {
     if (!ok())
         return;
     if (int error = writeAll(temp_->fd(), bytes); error != 0) {
-        errno = error;
-        fail("cannot write " + target_);
+        fail("cannot write " + target_, error);
         return;
     }
     written_ += bytes.size();
@@ -216,8 +189,7 @@ bool AtomicFileWriter::stillAsExpected() const {
 // the save stays.
 void AtomicFileWriter::replaceByRename() {
     if (int error = temp_->nameAsOwn(); error != 0) {
-        errno = error;
-        fail("cannot create a file in " + folderOf(target_));
+        fail("cannot create a file in " + folderOf(target_), error);
         return;
     }
     if (targetExists_ && !stillAsExpected()) {
@@ -230,7 +202,8 @@ void AtomicFileWriter::replaceByRename() {
     // Without an exchange (a file system that has none), the last look must do.
     ownFileStep();
     if (std::rename(temp_->name().c_str(), target_.c_str()) != 0) {
-        fail("cannot replace " + target_);
+        const int error = errno;
+        fail("cannot replace " + target_, error);
         return;
     }
     temp_->forgetName();
@@ -258,8 +231,7 @@ std::string AtomicFileWriter::nameForTheFileInPlace() {
     }
     if (refusesLinks(error))
         return temp_->name();
-    errno = error;
-    fail("cannot create a file in " + folderOf(target_));
+    fail("cannot create a file in " + folderOf(target_), error);
     return {};
 }
 
@@ -277,10 +249,9 @@ bool AtomicFileWriter::exchangeIntoPlace() {
             ownFileStep();
             unlink(moved.c_str());
         }
-        errno = why;
         if (why == EINVAL || why == ENOSYS || why == EOPNOTSUPP)
             return false;
-        fail("cannot replace " + target_);
+        fail("cannot replace " + target_, why);
         return true;
     }
     // The new file's own name, where it had a second one, goes first: then no name of the
@@ -317,10 +288,8 @@ void AtomicFileWriter::writeOverOwnFile() {
         return;
     }
     ownFileStep();
-    if (int error = copyOver(temp_->fd(), targetFd_); error != 0) {
-        errno = error;
-        fail("cannot write " + target_);
-    }
+    if (int error = copyOver(temp_->fd(), targetFd_); error != 0)
+        fail("cannot write " + target_, error);
 }
 
 WriteResult AtomicFileWriter::result() {
@@ -333,8 +302,10 @@ WriteResult AtomicFileWriter::result() {
 }
 
 WriteResult AtomicFileWriter::commit() {
-    if (ok() && fsync(temp_->fd()) != 0)
-        fail("cannot write " + target_);
+    if (ok() && fsync(temp_->fd()) != 0) {
+        const int error = errno;
+        fail("cannot write " + target_, error);
+    }
     std::optional<WriteResult> inPlace;
     if (ok()) {
         reachedWriteStage(WriteStage::NewContentsWritten);
@@ -343,9 +314,13 @@ WriteResult AtomicFileWriter::commit() {
         if (ownTarget_)
             writeOverOwnFile();
         else if (inPlace_)
-            inPlace = InPlaceWrite({target_, targetFd_, expected_, expectedContents_},
-                                   {temp_->fd(), written_, checksum_.value()})
-                          .run();
+            inPlace =
+                InPlaceWrite({.path = target_,
+                              .fd = targetFd_,
+                              .expected = expected_,
+                              .contents = expectedContents_},
+                             {.fd = temp_->fd(), .size = written_, .checksum = checksum_.value()})
+                    .run();
         else
             replaceByRename();
         temp_.reset(); // before a signal that waited ends the process

@@ -68,7 +68,8 @@ public:
     WriteResult commit();
 
 private:
-    void fail(const std::string& what);
+    // Fails the write, once: `what` and, where an errno value is given, why.
+    void fail(const std::string& what, int error = 0);
     void failChanged();
     bool heldOpenForWriting();
     bool openAndLockTarget(const std::optional<FileStamp>& expected, Links links);

@@ -2,6 +2,7 @@
 
 #include "platform/fs/FileAttributes.h"
 #include "platform/fs/FileBytes.h"
+#include "platform/fs/WriteStage.h"
 
 #include <algorithm>
 #include <cerrno>

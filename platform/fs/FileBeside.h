@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/fs/Leftovers.h"
+#include "platform/fs/OwnNames.h"
 
 #include <string>
 #include <string_view>

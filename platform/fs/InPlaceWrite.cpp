@@ -3,7 +3,6 @@
 #include "platform/fs/FileBytes.h"
 #include "platform/fs/FileErrors.h"
 #include "platform/fs/KeptMark.h"
-#include "platform/fs/Leftovers.h"
 #include "platform/fs/WriteLease.h"
 #include "platform/fs/WriteStage.h"
 
@@ -12,6 +11,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <type_traits>
 #include <unistd.h>
 
 namespace platform {
@@ -19,12 +19,6 @@ namespace platform {
 namespace fs = std::filesystem;
 
 namespace {
-
-// What the write over a file in place stops with when another program wrote into the file
-// meanwhile, behind the write or past its end, or changed it ahead of the write (no errno
-// value is negative).
-constexpr int WrittenIntoMeanwhile = -1;
-constexpr int ChangedAhead = -2;
 
 // Writes every byte at `offset`; 0 or the errno of the failure.
 int writeAllAt(int fd, std::string_view bytes, unsigned long long offset) {
@@ -58,9 +52,9 @@ int copyRangeOver(int from, int to, unsigned long long length) {
 InPlaceWrite::InPlaceWrite(InPlaceTarget target, NewContents contents)
     : target_(std::move(target)), contents_(contents) {}
 
-void InPlaceWrite::fail(const std::string& what) {
+void InPlaceWrite::fail(const std::string& what, int error) {
     if (result_.error.empty())
-        result_.error = what + (errno ? ": " + describeFileError(errno) : std::string());
+        result_.error = what + (error != 0 ? ": " + describeFileError(error) : std::string());
 }
 
 // A file to be written over in place that the path no longer names was replaced: its other
@@ -76,7 +70,6 @@ void InPlaceWrite::failChanged() {
         result_.otherNames = namesOfFileIn(folderOf(target_.path), locked.st_dev, locked.st_ino);
         std::erase(result_.otherNames, held_);
     }
-    errno = 0;
     fail(target_.path + " was changed by another program while Quillan was writing it");
 }
 
@@ -120,22 +113,18 @@ bool InPlaceWrite::holdsNewContentsUpTo(unsigned long long length) const {
 // write left.
 bool InPlaceWrite::keepOriginal(FileBeside& kept) {
     if (!kept.ok()) {
-        errno = kept.error();
-        fail("cannot create a file in " + folderOf(target_.path));
+        fail("cannot create a file in " + folderOf(target_.path), kept.error());
         return false;
     }
     struct stat st {};
     fstat(target_.fd, &st);
-    kept_ = {fs::path(target_.path).filename().string(),
-             st.st_dev,
-             st.st_ino,
-             0,
-             0,
-             st.st_atim,
-             st.st_mtim};
+    kept_ = {.name = fs::path(target_.path).filename().string(),
+             .device = st.st_dev,
+             .inode = st.st_ino,
+             .accessed = st.st_atim,
+             .modified = st.st_mtim};
     if (int error = writeKeptOriginal(kept.fd(), target_.fd, contents_.fd, kept_); error != 0) {
-        errno = error;
-        fail("cannot keep a copy of " + target_.path + " while it is written");
+        fail("cannot keep a copy of " + target_.path + " while it is written", error);
         return false;
     }
     // From the copy on, each block is compared with it before it is written over: the copy
@@ -144,17 +133,32 @@ bool InPlaceWrite::keepOriginal(FileBeside& kept) {
         failChanged();
         return false;
     }
-    // The file is held beside the copy before the copy has a name, so that no copy is ever
-    // found without it; a held name without a copy is cleaned by the next reading.
+    // The file is held beside the copy, and marked with the copy's name, before the copy has
+    // that name, so that no copy is ever found without either; a held name or a mark without
+    // a copy is cleaned by the next reading.
     ownFileStep();
     held_ = holdFile(target_.fd, target_.path);
-    if (int error = nameKeptOriginal(kept, target_.path, st.st_ino); error != 0) {
-        errno = error;
-        fail("cannot keep a copy of " + target_.path + " while it is written");
+    if (!markAndNameKeptCopy(kept))
         return false;
-    }
     syncFolderOf(target_.path);
     return true;
+}
+
+// The copy takes the first of its names that is free, the file's mark naming it first.
+bool InPlaceWrite::markAndNameKeptCopy(FileBeside& kept) {
+    int error = EEXIST;
+    for (int number = 1; number <= KeptCopyNumbers && error == EEXIST; ++number) {
+        const std::string name = keptOriginalPath(target_.path, kept_.inode, number);
+        struct stat taken {};
+        if (lstat(name.c_str(), &taken) == 0)
+            continue;
+        if (!mark(name))
+            return false;
+        error = kept.nameAs(name);
+    }
+    if (error != 0)
+        fail("cannot keep a copy of " + target_.path + " while it is written", error);
+    return error == 0;
 }
 
 // Space is claimed first, without changing the file's size, so that a full disk stops the
@@ -171,67 +175,76 @@ void InPlaceWrite::overwrite(FileBeside& kept, const WriteLease& lease) {
     const off_t newSize = static_cast<off_t>(contents_.size);
     if (fallocate(target_.fd, FALLOC_FL_KEEP_SIZE, 0, newSize) != 0 && errno != EOPNOTSUPP &&
         errno != ENOSYS) {
-        fail("cannot write " + target_.path);
+        const int error = errno;
+        fail("cannot write " + target_.path, error);
         return;
     }
-    if (!mark(kept)) {
-        removeKeptCopy(kept);
-        return;
-    }
-    unsigned long long changedAt = 0;
-    const int error = writeBlocks(kept, lease, changedAt);
-    if (error == 0 || error == ECANCELED)
-        return;
-    if (error == WrittenIntoMeanwhile) {
-        // What the other program wrote stays: nothing is put over it.
-        writtenIntoMeanwhile_ = true;
-        return;
-    }
-    if (error == ChangedAhead) {
-        keepTheChangeAhead(kept, changedAt);
-        return;
-    }
+    std::visit(
+        [&](const auto& end) {
+            using End = std::decay_t<decltype(end)>;
+            if constexpr (std::is_same_v<End, ChangedAhead>)
+                keepTheChangeAhead(kept, end.at);
+            else if constexpr (std::is_same_v<End, WrittenIntoMeanwhile>)
+                writtenIntoMeanwhile_ = true; // what the other program wrote stays
+            else if constexpr (std::is_same_v<End, BlocksFailed>)
+                putBackAfterFailure(kept, end.error);
+        },
+        writeBlocks(kept, lease));
+}
+
+// The write failed part way: the file is put back from its copy at once, and only if that
+// fails too does the copy stay, named in the error, for the next reading to put back.
+void InPlaceWrite::putBackAfterFailure(FileBeside& kept, int error) {
     if (putBackKeptOriginal(kept.fd(), target_.fd, kept_) == 0)
         removeKeptCopy(kept);
     else
         keepCopyNamed(kept);
-    errno = error;
-    fail("cannot write " + target_.path);
+    fail("cannot write " + target_.path, error);
 }
 
 // The new contents go over the file a block at a time, and each block of the file is first
 // compared with the file as it was (its copy): another program that changed the file where
 // the write has not reached yet (a record edited in place ahead of it) is seen before its
 // change is written over. After each block, another program that came to write the file, or
-// wrote past its end, stops the write. 0, or what stopped it (`changedAt` the block where a
-// change ahead was seen).
-int InPlaceWrite::writeBlocks(const FileBeside& kept, const WriteLease& lease,
-                              unsigned long long& changedAt) {
+// wrote past its end, stops the write. How it ended.
+InPlaceWrite::BlocksEnd InPlaceWrite::writeBlocks(const FileBeside& kept, const WriteLease& lease) {
     unsigned long long at = 0;
     std::string there, asItWas;
-    const int error = readEachBlock(contents_.fd, [&](std::string_view block) {
+    BlocksEnd end = AllWritten{};
+    // Any errno value stops the reading of the blocks; `end` says why.
+    const int stopped = readEachBlock(contents_.fd, [&](std::string_view block) {
         const size_t length = block.size();
         const size_t wasThere = static_cast<size_t>(
             std::min<unsigned long long>(length, kept_.oldSize > at ? kept_.oldSize - at : 0));
         if (readAt(target_.fd, at, length, there) != 0 ||
             readAt(kept.fd(), at, wasThere, asItWas) != 0 || there != asItWas) {
-            changedAt = at;
-            return ChangedAhead;
+            end = ChangedAhead{.at = at};
+            return ECANCELED;
         }
-        if (const int failed = writeAllAt(target_.fd, block, at); failed != 0)
+        if (const int failed = writeAllAt(target_.fd, block, at); failed != 0) {
+            end = BlocksFailed{.error = failed};
             return failed;
+        }
         if (at == 0)
             reachedWriteStage(WriteStage::PartWrittenInPlace);
         at += length;
-        if (lease.writerArrived())
+        if (lease.writerArrived()) {
+            end = WriterArrived{};
             return ECANCELED;
-        return grownByAnother(at) ? WrittenIntoMeanwhile : 0;
+        }
+        if (grownByAnother(at)) {
+            end = WrittenIntoMeanwhile{};
+            return ECANCELED;
+        }
+        return 0;
     });
-    if (error != 0)
-        return error;
+    if (stopped != 0 && std::holds_alternative<AllWritten>(end))
+        return BlocksFailed{.error = stopped}; // the new contents could not be read
+    if (stopped != 0)
+        return end;
     if (ftruncate(target_.fd, static_cast<off_t>(at)) != 0 || fsync(target_.fd) != 0)
-        return errno;
-    return 0;
+        return BlocksFailed{.error = errno};
+    return AllWritten{};
 }
 
 // Another program changed the file ahead of the write: the blocks written are put back as
@@ -252,8 +265,7 @@ void InPlaceWrite::keepTheChangeAhead(FileBeside& kept, unsigned long long chang
 void InPlaceWrite::endPutBack(FileBeside& kept, int error) {
     if (error != 0) {
         keepCopyNamed(kept);
-        errno = error;
-        fail("cannot write " + target_.path);
+        fail("cannot write " + target_.path, error);
         return;
     }
     removeKeptCopy(kept);
@@ -288,16 +300,16 @@ bool InPlaceWrite::grownByAnother(unsigned long long written) const {
            static_cast<unsigned long long>(st.st_size) > std::max(kept_.oldSize, written);
 }
 
-// Before the file is touched, it is given a mark that names the copy, so that a reading
+// Before the copy has its name, the file is given a mark that names it, so that a reading
 // after a kill finds the copy through any name of the file, in any folder, and knows it for
-// the copy of that very file: no copy goes back into a file without it. The copy's folder
-// has the held name too (keepOriginal), through which the copy goes back whatever the person
-// did with the names meanwhile. Where no mark can be given, the file is left untouched.
-bool InPlaceWrite::mark(const FileBeside& kept) {
+// the copy of that very file: no copy goes back into a file without it, and a copy found
+// without it was never needed. The copy's folder has the held name too (keepOriginal),
+// through which the copy goes back whatever the person did with the names meanwhile. Where
+// no mark can be given, the file is left untouched.
+bool InPlaceWrite::mark(const std::string& copyName) {
     ownFileStep();
-    if (const int error = markKeptCopy(target_.fd, kept.name()); error != 0) {
-        errno = error;
-        fail("cannot mark " + target_.path + " while it is written over in place");
+    if (const int error = markKeptCopy(target_.fd, copyName); error != 0) {
+        fail("cannot mark " + target_.path + " while it is written over in place", error);
         return false;
     }
     marked_ = true;
@@ -340,7 +352,6 @@ void InPlaceWrite::handOverAfterMixedWrite(FileBeside& kept) {
     }
     result_.writtenInto = true;
     result_.changed = true;
-    errno = 0;
     fail("another program wrote into " + target_.path + " while Quillan was writing it");
 }
 
@@ -359,7 +370,6 @@ void InPlaceWrite::checkStillInPlace() {
 
 WriteResult InPlaceWrite::run() {
     if (!holdsTheNewContents(contents_.fd)) {
-        errno = 0;
         fail("cannot write " + target_.path +
              ": the disk does not give back what was written to it");
         return result_;

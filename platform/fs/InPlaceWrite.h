@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <variant>
 
 namespace platform {
 
@@ -23,7 +24,7 @@ struct InPlaceTarget {
 };
 
 // The new contents, wholly written and on disk in a file of their own, with their length and
-// checksum as they were written.
+// checksum as they were written. Filled by name: its numbers would swap without a word.
 struct NewContents {
     int fd = -1;
     unsigned long long size = 0;
@@ -39,7 +40,8 @@ struct NewContents {
 // at once, and should the process be killed or the power fail meanwhile, the next reading of
 // the file puts it back, as long as the file is still what the write left. While it works
 // the file has a second name beside the copy (`.NAME.held-INODE`) and a mark that names the
-// copy (KeptMark.h), so that a reading under any name finds it. Once written, the file is
+// copy (KeptMark.h), both given before the copy is named, so that a reading under any name
+// finds it, and a copy found without them is one a write never used. Once written, the file is
 // read back: should another program have written into it meanwhile, the write fails as
 // changed and the copy is handed over to the person. Over the write and its reading back
 // the writer holds a lease on the file where it can: another program that opens the file to
@@ -57,19 +59,37 @@ public:
     WriteResult run();
 
 private:
+    // How the blocks of the new contents ended: all written; another program changed the
+    // file ahead of the write (at the block at `at`); another program came to write it, or
+    // wrote into it past the write's end; a write that failed (`error`, an errno value).
+    struct AllWritten {};
+    struct ChangedAhead {
+        unsigned long long at = 0;
+    };
+    struct WriterArrived {};
+    struct WrittenIntoMeanwhile {};
+    struct BlocksFailed {
+        int error = 0;
+    };
+    using BlocksEnd =
+        std::variant<AllWritten, ChangedAhead, WriterArrived, WrittenIntoMeanwhile, BlocksFailed>;
+
     bool ok() const { return result_.error.empty(); }
-    void fail(const std::string& what);
+    // Fails the write, once: `what` and, where an errno value is given, why.
+    void fail(const std::string& what, int error = 0);
     void failChanged();
     bool stillAsExpected() const;
     bool holdsTheNewContents(int fd) const;
     bool keepOriginal(FileBeside& kept);
+    bool markAndNameKeptCopy(FileBeside& kept);
     void overwrite(FileBeside& kept, const WriteLease& lease);
-    int writeBlocks(const FileBeside& kept, const WriteLease& lease, unsigned long long& changedAt);
+    BlocksEnd writeBlocks(const FileBeside& kept, const WriteLease& lease);
+    void putBackAfterFailure(FileBeside& kept, int error);
     void keepTheChangeAhead(FileBeside& kept, unsigned long long changedAt);
     bool holdsNewContentsUpTo(unsigned long long length) const;
     void giveWayToWriter(FileBeside& kept, const WriteLease& lease);
     void handOverAfterMixedWrite(FileBeside& kept);
-    bool mark(const FileBeside& kept);
+    bool mark(const std::string& copyName);
     bool grownByAnother(unsigned long long written) const;
     void removeKeptCopy(FileBeside& kept);
     void keepCopyNamed(FileBeside& kept);

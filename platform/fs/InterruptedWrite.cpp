@@ -1,10 +1,11 @@
 #include "platform/fs/InterruptedWrite.h"
 
 #include "platform/Interruption.h"
+#include "platform/fs/FileBeside.h"
 #include "platform/fs/FileBytes.h"
-#include "platform/fs/FileErrors.h"
 #include "platform/fs/KeptMark.h"
 #include "platform/fs/KeptOriginal.h"
+#include "platform/fs/Leftovers.h"
 #include "platform/fs/RegularFile.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <sys/stat.h>
+#include <type_traits>
 #include <unistd.h>
 
 namespace platform {
@@ -192,30 +194,82 @@ bool carriesTheMarkOf(int file, const KeptOriginal& copy) {
            named.st_ino == kept.st_ino;
 }
 
-// The copy is gone with its held name, and the file's mark with them; where the copy cannot
-// be removed (a folder this user may not write), it stays, no longer needed.
-void letGoOf(KeptOriginal& copy, const KeptFile& file, InterruptedWrite& found) {
-    found.copyStays = copy.remove() != 0;
-    if (found.copyStays)
-        found.keptCopy = copy.path();
+// Whether some user's notice names this very copy (KeptMark.h).
+bool noticedAnywhere(int file, const KeptOriginal& copy) {
+    struct stat kept {};
+    if (stat(copy.path().c_str(), &kept) != 0)
+        return false;
+    for (const std::string& noticed : noticedKeptCopies(file)) {
+        struct stat named {};
+        if (stat(noticed.c_str(), &named) == 0 && named.st_dev == kept.st_dev &&
+            named.st_ino == kept.st_ino)
+            return true;
+    }
+    return false;
+}
+
+// Whether the write that kept this copy never changed its file: the file is as it was; or, on
+// a disk that keeps marks on the files themselves, the file read carries no mark of the copy
+// that anyone set (a write marks its file before it names its copy, and unmarks it only once
+// the copy is gone: a copy without that mark is one a write was stopped with before it
+// began, or one of an earlier version's, which marked its file only after naming its copy).
+bool neverTouched(const KeptOriginal& copy, const KeptFile& file, bool isTheFileRead) {
+    return copy.untouched(file.fd) ||
+           (isTheFileRead && marksStayOnTheFile(file.fd) && !carriesTheMarkOf(file.fd, copy) &&
+            !noticedAnywhere(file.fd, copy));
+}
+
+// How much an outcome tells of the file read: a later copy's outcome takes the place of an
+// earlier one only when it tells more. A damaged copy tells most (the file may be half
+// written, and nothing says how), then a copy that cannot be used here, then what became of
+// a copy that fits (one at a time: another that fits is dealt with by the next reading),
+// then a copy no longer needed.
+int weightOf(const StoppedWriteOutcome& outcome) {
+    return std::visit(
+        [](const auto& kind) {
+            using Kind = std::decay_t<decltype(kind)>;
+            if constexpr (std::is_same_v<Kind, DamagedCopy>)
+                return 4;
+            else if constexpr (std::is_same_v<Kind, CopyUnusableHere>)
+                return 3;
+            else if constexpr (std::is_same_v<Kind, CopyNoLongerNeeded>)
+                return 1;
+            else if constexpr (std::is_same_v<Kind, NothingToPutBack>)
+                return 0;
+            else
+                return 2;
+        },
+        outcome);
+}
+
+void settle(InterruptedWrite& found, StoppedWriteOutcome outcome) {
+    if (weightOf(outcome) > weightOf(found.outcome))
+        found.outcome = std::move(outcome);
+}
+
+// The copy is gone with its held name, and the file's mark with them; 0, or why the copy
+// could not be removed (a folder this user may not write): it then stays, no longer needed.
+int letGoOf(KeptOriginal& copy, const KeptFile& file) {
+    const int notRemoved = copy.remove();
     syncFolderOf(copy.path());
     releaseHeldName(file.held, copy.record().device, copy.record().inode);
     if (file.fd >= 0)
         unmarkKeptCopy(file.fd);
+    return notRemoved;
 }
 
-void notePutBack(const KeptOriginal& copy, const KeptFile& file, InterruptedWrite& found) {
-    found.keptCopy = copy.path();
-    found.fileName = copy.record().name;
-    found.names = file.names;
-    found.namesElsewhere = file.namesElsewhere();
+// A copy its file never needed goes; one this user may not remove (another user's, or on a
+// disk that can only be read) stays, and the file is whole all the same.
+void letGoOfUnneeded(KeptOriginal& copy, const KeptFile& file, InterruptedWrite& found) {
+    const int error = copy.readOnly() ? copy.whyReadOnly() : letGoOf(copy, file);
+    if (error != 0)
+        settle(found, CopyNoLongerNeeded{.copy = copy.path(), .error = error});
 }
 
 // Puts the file back from a copy that belongs to it; on failure the copy stays as it is,
 // for the next reading, and the file is refused meanwhile.
 void putBack(const Recovery& r, KeptOriginal& copy, const KeptFile& file, bool isTheFileRead,
              InterruptedWrite& found) {
-    notePutBack(copy, file, found);
     const int fd = isTheFileRead   ? reopenForWriting(r, copy.record())
                    : file.writable ? file.fd
                                    : -1;
@@ -228,15 +282,19 @@ void putBack(const Recovery& r, KeptOriginal& copy, const KeptFile& file, bool i
         close(fd);
         lockForReading(r.fd);
     }
-    if (error != 0) {
-        found.fileReadOnly = error == EACCES || error == EPERM || error == EROFS;
-        found.error = "cannot put " +
-                      (file.names.empty() ? copy.record().name : file.names.front()) +
-                      " back from " + copy.path() + ": " + describeFileError(error);
-        return;
-    }
-    letGoOf(copy, file, found);
-    found.restored = true;
+    const std::string& fileName = copy.record().name;
+    if (error == EACCES || error == EPERM || error == EROFS)
+        settle(found, FileMadeReadOnly{.copy = copy.path(), .fileName = fileName});
+    else if (error != 0)
+        settle(found,
+               NotPutBack{
+                   .copy = copy.path(), .fileName = fileName, .names = file.names, .error = error});
+    else
+        settle(found, PutBack{.copy = copy.path(),
+                              .fileName = fileName,
+                              .names = file.names,
+                              .namesElsewhere = file.namesElsewhere(),
+                              .copyNotRemoved = letGoOf(copy, file)});
 }
 
 // A copy that does not belong to the file as it is now, handed over to the person; the held
@@ -248,9 +306,11 @@ void handOver(KeptOriginal& copy, const KeptFile& file, InterruptedWrite& found)
     releaseHeldName(file.held, copy.record().device, copy.record().inode);
     if (file.fd >= 0)
         unmarkKeptCopy(file.fd);
-    found.leftAlone.push_back({copy.path(), copy.record().name,
-                               file.fd >= 0 ? file.names : std::vector<std::string>{},
-                               file.fd >= 0 ? file.namesElsewhere() : 0});
+    const bool held = file.fd >= 0;
+    found.handedOver.push_back({.copy = copy.path(),
+                                .fileName = copy.record().name,
+                                .changedNames = held ? file.names : std::vector<std::string>{},
+                                .changedNamesElsewhere = held ? file.namesElsewhere() : 0});
 }
 
 // Whether `copy` is named for the file read and lies in a folder that holds a name of it.
@@ -309,13 +369,15 @@ void noteDamagedCopyOfAnother(const Recovery& r, const KeptCandidate& candidate,
                               const struct stat& read, InterruptedWrite& found) {
     std::vector<std::string> names =
         r.names.of(folderOf(candidate.path), read.st_dev, candidate.inode);
-    std::erase_if(names, [](const std::string& name) {
-        return heldNameInode(fs::path(name).filename().string()).has_value();
+    // The program's own names are no list: its held name, and the file under the copy's
+    // name itself, which may be the very file its name is made for.
+    std::erase_if(names, [&](const std::string& name) {
+        const std::string file = fs::path(name).filename().string();
+        return heldNameInode(file).has_value() || keptCopyName(file).has_value();
     });
     if (names.empty())
         return;
-    found.damagedCopyOfAnother = candidate.path;
-    found.damagedCopyNames = std::move(names);
+    found.damagedCopyOfAnother = {.copy = candidate.path, .names = std::move(names)};
 }
 
 // The temporary file a stopped write left beside the name it wrote, which may be in another
@@ -335,40 +397,24 @@ void removeLeftoversBesideTheNameWritten(const KeptOriginal& copy, const struct 
         close(fd);
 }
 
-// A copy that cannot be used is an error too, for callers that know no more than that the
-// file read could not be put back.
-void noteUnusable(const Recovery& r, const KeptOriginal& copy, InterruptedWrite::Unusable why,
-                  InterruptedWrite& found) {
-    if (found.unusable != InterruptedWrite::Unusable::None)
-        return;
-    found.unusable = why;
-    found.unusableCopy = copy.path();
-    found.unusableOwner = copy.owner();
-    found.keptCopy = copy.path();
-    found.fileName = copy.sealed() ? copy.record().name : fs::path(r.path).filename().string();
-    found.names = {r.path};
-    found.error = "cannot put " + found.fileName + " back from " + copy.path() +
-                  ": that copy cannot be used here";
+void noteUnusable(const KeptOriginal& copy, CopyUnusableHere::Why why, InterruptedWrite& found) {
+    settle(found, CopyUnusableHere{.why = why, .copy = copy.path(), .owner = copy.owner()});
 }
 
-// A copy of the program's whose file is still what the stopped write can have left. It goes
-// back only into a file that carries its mark; a file that the write never touched needs
-// nothing, and the copy simply goes.
+// A copy of the program's whose file is still what the stopped write can have left, and was
+// touched by it. It goes back only into a file that carries its mark.
 void dealWithFittingCopy(const Recovery& r, KeptOriginal& copy, const KeptFile& file,
                          bool isTheFileRead, InterruptedWrite& found) {
     if (!carriesTheMarkOf(file.fd, copy)) {
-        if (copy.untouched(file.fd) && !copy.readOnly())
-            letGoOf(copy, file, found);
-        else if (isTheFileRead)
-            noteUnusable(r, copy, InterruptedWrite::Unusable::Unmarked, found);
+        if (isTheFileRead)
+            noteUnusable(copy, CopyUnusableHere::Why::Unmarked, found);
         return;
     }
     if (copy.readOnly() && isTheFileRead) {
-        noteUnusable(r, copy, InterruptedWrite::Unusable::ReadOnlyDisk, found);
+        noteUnusable(copy, CopyUnusableHere::Why::ReadOnlyDisk, found);
         return;
     }
-    // One at a time: another one that fits is put back by the next reading.
-    if (found.keptCopy.empty())
+    if (weightOf(found.outcome) < weightOf(PutBack{}))
         putBack(r, copy, file, isTheFileRead, found);
 }
 
@@ -379,13 +425,13 @@ void dealWith(const Recovery& r, const KeptCandidate& candidate, const struct st
         return;
     if (copy.unreadable()) {
         if (candidate.ofThisInode)
-            noteUnusable(r, copy, InterruptedWrite::Unusable::AnotherUsers, found);
+            noteUnusable(copy, CopyUnusableHere::Why::AnotherUsers, found);
         return;
     }
     if (!copy.sealed()) {
-        if (candidate.ofThisInode && found.damagedCopy.empty())
-            found.damagedCopy = candidate.path;
-        else if (!candidate.ofThisInode && found.damagedCopyOfAnother.empty())
+        if (candidate.ofThisInode)
+            settle(found, DamagedCopy{.copy = candidate.path});
+        else if (!found.damagedCopyOfAnother)
             noteDamagedCopyOfAnother(r, candidate, read, found);
         return;
     }
@@ -396,7 +442,12 @@ void dealWith(const Recovery& r, const KeptCandidate& candidate, const struct st
     if (r.reading)
         removeLeftoversBesideTheNameWritten(copy, read);
     const bool isTheFileRead = sameFile(read, copy.record());
-    if (file.fd >= 0 && !file.nobodysAnyMore() && copy.leftIn(file.fd)) {
+    const bool stillHeld = file.fd >= 0 && !file.nobodysAnyMore();
+    if (stillHeld && neverTouched(copy, file, isTheFileRead)) {
+        letGoOfUnneeded(copy, file, found);
+        return;
+    }
+    if (stillHeld && copy.leftIn(file.fd)) {
         dealWithFittingCopy(r, copy, file, isTheFileRead, found);
         return;
     }
@@ -442,6 +493,24 @@ InterruptedWrite recoverInterruptedWrite(const std::string& path,
     }
     close(fd);
     return found;
+}
+
+// A write stopped before it named its copy leaves only the name by which it held the file,
+// after whichever name of the file it wrote: another link of the file, so that a file with
+// one name has none.
+bool keptCopyMayLieBeside(const std::string& path, int fd) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0)
+        return false;
+    if (!keptOriginalCandidates(path, st.st_ino).empty())
+        return true;
+    if (st.st_nlink < 2)
+        return false;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folderOf(path), ec))
+        if (heldNameInode(entry.path().filename().string()) == st.st_ino)
+            return true;
+    return false;
 }
 
 } // namespace platform

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "platform/fs/Leftovers.h"
+#include "platform/fs/OwnNames.h"
 
 #include <initializer_list>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace platform {
@@ -17,67 +19,115 @@ namespace platform {
 // another folder finds the copy by the file's mark, KeptMark.h), or, when the name read is
 // another file now, through the name of the program's own that holds the file beside the
 // copy, as long as the file is still what the stopped write can have left, carries the
-// copy's mark, and some name of the person's, anywhere, still holds it.
+// copy's mark, and some name of the person's, anywhere, still holds it. A copy of a write
+// that never touched its file (the file holds its bytes as they were, or carries no mark of
+// the copy on a disk that keeps marks on its files) simply goes.
 //
 // Only the copies of the file read are looked at: those named after the name read, and those
 // named after the inode of the file read. A file under a copy's name that is not exactly what
 // the program writes is a person's: it is left alone, and never ends a reading, unless it
 // stands under the very name of the file read's copy, where a damaged copy may stand for a
 // list left half written.
-struct InterruptedWrite {
-    // The copy put back, or that could not be put back; "" when there was none.
-    std::string keptCopy;
-    // The file holds the copy's bytes (and times) again, and the copy is gone (unless
-    // `copyStays`).
-    bool restored = false;
-    // Why the file could not be put back; the copy then stays where it is, as it is.
-    std::string error;
-    // The file could not be put back because this user may not write it (it was made
-    // read-only since): the copy stays, and the file may be half written.
-    bool fileReadOnly = false;
-    // The file holds the bytes as they were, but the copy could not be removed (a folder
-    // this user may not write): it is no longer needed, and the person may delete it.
-    bool copyStays = false;
-    // The file put back (or that could not be): the name the write wrote it by, and its
-    // names beside the copy and the name read when that is it, sorted.
+
+// What became of the file read: exactly one of these, each with what telling it needs. The
+// file names are those the stopped write wrote the file by (`fileName`, a name in the copy's
+// folder) and the paths of its names now (`names`: beside the copy, and the name read when
+// that is one of them, sorted).
+
+// Nothing stood in the way: no copy of the file lies beside it, or its copy simply went.
+struct NothingToPutBack {};
+
+// The file holds the copy's bytes (and times) again, under `names` and under
+// `namesElsewhere` names in other folders, which were put back too but cannot be listed.
+// The copy is gone, unless it could not be removed (`copyNotRemoved`, an errno value: this
+// user may not change its folder): it is no longer needed.
+struct PutBack {
+    std::string copy;
     std::string fileName;
     std::vector<std::string> names;
-    // The file's names in other folders, which were put back too but cannot be listed.
     int namesElsewhere = 0;
-    // Copies kept by stopped writes that were not put back, because the file they were kept
-    // of is not what such a write left: it was changed since (`changedNames` holds its names
-    // beside the copy), or no name there holds it any more (it was replaced or deleted). The
-    // files were left as they are; each copy was handed over: cut to the file that write was
-    // writing as it was before (`fileName`, the name it had then), and named after it.
-    struct LeftCopy {
-        std::string copy;
-        std::string fileName;
-        std::vector<std::string> changedNames;
-        int changedNamesElsewhere = 0; // the changed file's names in other folders
-    };
-    std::vector<LeftCopy> leftAlone;
-    // A file under the program's own name for a copy kept of this very file whose seal
-    // fails: almost surely such a copy, damaged. Nothing was done, and the file read may be
-    // one a write left half written.
-    std::string damagedCopy;
-    // The same for another file, whose names beside it still hold the file the copy's name
-    // is made for (the list's name was given to another file since): the file read is not
-    // that one, and is read as it is, but those names may hold a file left half written.
-    std::string damagedCopyOfAnother;
-    std::vector<std::string> damagedCopyNames;
-    // A copy of the file read that cannot be used here: nothing was done, and the file read
-    // may be one a write left half written.
-    enum class Unusable {
-        None,
+    int copyNotRemoved = 0;
+};
+
+// The file is whole (the stopped write never touched it), but its copy could not be removed
+// (`error`, an errno value: this user may not change its folder or the copy, or the disk can
+// only be read): it is no longer needed.
+struct CopyNoLongerNeeded {
+    std::string copy;
+    int error = 0;
+};
+
+// The file may be half written and cannot be put back: this user may not write it (it was
+// made read-only since). The copy stays where it is.
+struct FileMadeReadOnly {
+    std::string copy;
+    std::string fileName;
+};
+
+// The file may be half written and putting it back failed (`error`, an errno value). The
+// copy stays where it is, for the next reading.
+struct NotPutBack {
+    std::string copy;
+    std::string fileName;
+    std::vector<std::string> names;
+    int error = 0;
+};
+
+// A file under the program's own name for a copy kept of this very file whose seal fails:
+// almost surely such a copy, damaged. Nothing was done, and the file may be one a write left
+// half written.
+struct DamagedCopy {
+    std::string copy;
+};
+
+// A copy of the file read that cannot be used here: nothing was done, and the file may be
+// one a write left half written.
+struct CopyUnusableHere {
+    enum class Why {
         AnotherUsers, // a copy this user may not read (another user's, mode 0600)
         ReadOnlyDisk, // the copy and the file can be read but not written (a disk mounted
                       // read-only)
-        Unmarked,     // a copy of the file that the file carries no mark of: another user's
-                      // write, on a disk that keeps the mark in that user's own record
+        Unmarked,     // the file carries no mark of the copy that this user sees, on a disk
+                      // that keeps its marks in records of each user's own
     };
-    Unusable unusable = Unusable::None;
-    std::string unusableCopy;
-    unsigned unusableOwner = 0; // the user the copy belongs to
+    Why why = Why::AnotherUsers;
+    std::string copy;
+    unsigned owner = 0; // the user the copy belongs to
+};
+
+using StoppedWriteOutcome =
+    std::variant<NothingToPutBack, PutBack, CopyNoLongerNeeded, FileMadeReadOnly, NotPutBack,
+                 DamagedCopy, CopyUnusableHere>;
+
+// Whether the file read may be half written after this outcome: it is then neither read nor
+// written until the person or a later reading has dealt with its copy.
+bool leavesTheFileInDoubt(const StoppedWriteOutcome& outcome);
+
+// A copy kept by a stopped write that was not put back, because the file it was kept of is
+// not what such a write left: it was changed since (its names beside the copy now are
+// `changedNames`), or no name there holds it any more (it was replaced or deleted). The file
+// was left as it is; the copy was handed over: cut to the file as that write found it
+// (`fileName`, the name it had then) and named after it, at `copy`.
+struct HandedOverCopy {
+    std::string copy;
+    std::string fileName;
+    std::vector<std::string> changedNames;
+    int changedNamesElsewhere = 0; // the changed file's names in other folders
+};
+
+// A damaged copy under the name of the file read's copy, made for another file that names
+// beside it (`names`) still hold: the name read is another file now, and is read as it is,
+// but those names may hold a file left half written.
+struct DamagedCopyOfAnother {
+    std::string copy;
+    std::vector<std::string> names;
+};
+
+struct InterruptedWrite {
+    StoppedWriteOutcome outcome;
+    // The other copies met, for the person to hear of.
+    std::vector<HandedOverCopy> handedOver;
+    std::optional<DamagedCopyOfAnother> damagedCopyOfAnother;
 };
 
 // Puts back, from the copy kept beside it, a file that a write in place was stopped in,
@@ -92,5 +142,11 @@ InterruptedWrite recoverInterruptedWrite(const std::string& path,
 // The putting back alone, for a file the caller holds open for writing and locked; a copy
 // that does not belong to the file is left for the next reading, which tells the person.
 InterruptedWrite restoreKeptOriginal(const std::string& path, int fd);
+
+// Whether a write in place may have left something of its own beside the file open at `fd`,
+// named `path`: a copy named after the file's name or inode, or the name by which such a
+// write holds the file (a file with a single name has none). A reader that finds nothing
+// needs no recovery.
+bool keptCopyMayLieBeside(const std::string& path, int fd);
 
 } // namespace platform

@@ -140,6 +140,11 @@ bool markedOnTheFile(int fd) {
     return !attributesRefused && fgetxattr(fd, KeptMarkAttribute, nullptr, 0) > 0;
 }
 
+bool marksStayOnTheFile(int fd) {
+    return !attributesRefused &&
+           (fgetxattr(fd, KeptMarkAttribute, nullptr, 0) >= 0 || errno == ENODATA);
+}
+
 std::string markedKeptCopy(int fd) {
     if (!attributesRefused) {
         std::string path(LongestPath, '\0');

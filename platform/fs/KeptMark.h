@@ -35,6 +35,11 @@ std::string markedKeptCopy(int fd);
 // than in the record of this user's).
 bool markedOnTheFile(int fd);
 
+// Whether the disk of the file open at `fd` keeps marks on the file itself (extended
+// attributes), where a write's mark is seen by every user: a file there that carries none
+// was given none.
+bool marksStayOnTheFile(int fd);
+
 // Removes the mark of the file open at `fd`, in whichever form it has one.
 void unmarkKeptCopy(int fd);
 

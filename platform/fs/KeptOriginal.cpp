@@ -1,7 +1,8 @@
 #include "platform/fs/KeptOriginal.h"
 
+#include "platform/fs/FileBeside.h"
 #include "platform/fs/FileBytes.h"
-#include "platform/fs/Leftovers.h"
+#include "platform/fs/WriteStage.h"
 
 #include <algorithm>
 #include <array>
@@ -131,13 +132,6 @@ int writeKeptOriginal(int kept, int file, int newContents, KeptRecord& record) {
     return fsync(kept) == 0 ? 0 : errno;
 }
 
-int nameKeptOriginal(FileBeside& kept, const std::string& path, unsigned long long inode) {
-    int error = EEXIST;
-    for (int number = 1; number <= KeptCopyNumbers && error == EEXIST; ++number)
-        error = kept.nameAs(keptOriginalPath(path, inode, number));
-    return error;
-}
-
 int putBackKeptOriginal(int kept, int file, const KeptRecord& record) {
     if (int error = copyOver(kept, file, {}, {0, record.oldSize}); error != 0)
         return error;
@@ -265,8 +259,10 @@ void releaseOrphanHeldNames(const std::string& folder, unsigned long long locked
             continue;
         }
         // A write that has held its file but not yet named its copy holds the file's lock.
+        // Only a second name goes: a file under a held name alone is a person's (renamed
+        // there, or left with no other name), and removing its name would remove it.
         const bool lockedHere = st.st_dev == lockedDevice && st.st_ino == lockedInode;
-        if (lockedHere || lockForWriting(fd))
+        if (st.st_nlink > 1 && (lockedHere || lockForWriting(fd)))
             releaseHeldName(path.string(), st.st_dev, inode);
         close(fd);
     }
@@ -301,6 +297,7 @@ KeptOriginal::KeptOriginal(const std::string& path) : path_(path) {
     constexpr int Flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     fd_ = open(path.c_str(), O_RDWR | Flags);
     if (fd_ < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        whyReadOnly_ = errno;
         fd_ = open(path.c_str(), O_RDONLY | Flags);
         readOnly_ = fd_ >= 0;
     }
@@ -410,7 +407,9 @@ bool KeptOriginal::leftIn(int file) const {
 
 bool KeptOriginal::untouched(int file) const {
     struct stat st {};
-    if (fstat(file, &st) != 0 || static_cast<unsigned long long>(st.st_size) != record_.oldSize)
+    if (fstat(file, &st) != 0 || static_cast<unsigned long long>(st.st_size) != record_.oldSize ||
+        st.st_mtim.tv_sec != record_.modified.tv_sec ||
+        st.st_mtim.tv_nsec != record_.modified.tv_nsec)
         return false;
     unsigned long long at = 0;
     std::string theirs;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/fs/FileBeside.h"
 #include "platform/fs/OwnNames.h"
 
 #include <ctime>
@@ -25,6 +24,7 @@ namespace platform {
 // left as it is, and the copy is handed over: cut to the file as it was and named as the
 // file before sorting (`list.txt.before-sorting`), it is then a plain file that holds
 // nothing else and is no longer the program's.
+// Filled by name: its numbers would swap without a word.
 struct KeptRecord {
     std::string name; // the file's name in its folder
     unsigned long long device = 0, inode = 0;
@@ -38,9 +38,6 @@ struct KeptRecord {
 // the caller gives and whose sizes are those copied. On disk when it returns 0; otherwise
 // the errno of the failure.
 int writeKeptOriginal(int kept, int file, int newContents, KeptRecord& record);
-
-// Names the copy written into `kept` after the file at `path`; 0 or the errno value.
-int nameKeptOriginal(FileBeside& kept, const std::string& path, unsigned long long inode);
 
 // Puts the bytes as they were back over `file`, with its times, from the copy open at
 // `kept`; 0 or the errno of the failure. Stopped anywhere, it leaves a file that is still
@@ -64,8 +61,9 @@ void releaseHeldName(const std::string& held, unsigned long long device, unsigne
 
 // Removes the held names in `folder` that no copy beside them belongs to (a kill came
 // between holding a file and naming its copy, or between removing a copy and its held
-// name), unless a write is at work on the file they hold. The caller holds the lock of the
-// file with `lockedDevice` and `lockedInode`, so no write is at work on that one.
+// name), unless a write is at work on the file they hold, or the file has no other name (a
+// file of a person's under such a name). The caller holds the lock of the file with
+// `lockedDevice` and `lockedInode`, so no write is at work on that one.
 void releaseOrphanHeldNames(const std::string& folder, unsigned long long lockedDevice,
                             unsigned long long lockedInode);
 
@@ -108,6 +106,8 @@ public:
     bool unreadable() const { return unreadable_; }
     // It could be opened for reading only (another user's, or a disk mounted read-only).
     bool readOnly() const { return readOnly_; }
+    // Why it could not be opened for writing (an errno value), where readOnly().
+    int whyReadOnly() const { return whyReadOnly_; }
     // Its owner.
     unsigned owner() const { return owner_; }
     const KeptRecord& record() const { return record_; }
@@ -115,7 +115,9 @@ public:
 
     // Whether `file` is exactly what the write that kept this copy can have left.
     bool leftIn(int file) const;
-    // Whether `file` holds exactly the bytes as they were: the write never touched it.
+    // Whether `file` is exactly as it was when the copy was kept, its bytes and its time of
+    // change: the write never touched it (a write, or a putting back that failed part way,
+    // leaves another time even where the bytes are the same again).
     bool untouched(int file) const;
     // Puts the file as it was back over `file`; 0 or the errno of the failure.
     int putBack(int file) const;
@@ -138,6 +140,7 @@ private:
     bool inUse_ = false;
     bool unreadable_ = false;
     bool readOnly_ = false;
+    int whyReadOnly_ = 0;
     unsigned owner_ = 0;
     KeptRecord record_;
     unsigned long long contentsSum_ = 0;

@@ -19,21 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void (*stepHook)() = nullptr;
-
-} // namespace
-
-void setOwnFileStepHook(void (*hook)()) {
-    stepHook = hook;
-}
-
-void ownFileStep() {
-    if (stepHook)
-        stepHook();
-}
-
-namespace {
-
 struct FolderEntry {
     fs::path path;
     std::string name;

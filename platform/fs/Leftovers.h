@@ -22,10 +22,4 @@ namespace platform {
 void removeLeftoverTemporaries(const std::string& path,
                                std::initializer_list<OwnFilePattern> patterns);
 
-// Called before each call that names, exchanges, removes or cuts one of the program's own
-// files while it writes, when set; for tests, which stop the process there to see what a
-// kill leaves.
-void setOwnFileStepHook(void (*hook)());
-void ownFileStep();
-
 } // namespace platform

@@ -13,11 +13,13 @@
 
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -44,6 +46,28 @@ void saveOverTheList() {
 struct StageHook {
     explicit StageHook(void (*hook)(platform::WriteStage)) { platform::setWriteStageHook(hook); }
     ~StageHook() { platform::setWriteStageHook(nullptr); }
+};
+
+// A variable of the environment set for as long as this lives, then as it was.
+class EnvironmentFor {
+public:
+    EnvironmentFor(const char* name, const std::string& value) : name_(name) {
+        if (const char* was = std::getenv(name))
+            was_ = was;
+        setenv(name, value.c_str(), 1);
+    }
+    ~EnvironmentFor() {
+        if (was_)
+            setenv(name_, was_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    EnvironmentFor(const EnvironmentFor&) = delete;
+    EnvironmentFor& operator=(const EnvironmentFor&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> was_;
 };
 
 std::vector<std::string> entries(const std::string& folder) {
@@ -324,8 +348,8 @@ TEST(WriteBackSafety, AListLeftDamagedByAKillIsPutBackWhenItIsReadAgain) {
     EXPECT_EQ(g.ui().messages()[0].kind, platform::MessageKind::Information);
     EXPECT_NE(
         g.messageTexts()[0].find("That list, under its names \"list.txt\" and \"other "
-                                 "name.txt\", has been changed since that stopped write, so "
-                                 "Quillan has left it as it is and has not put the copy back"),
+                                 "name.txt\", has been changed since that stopped write, so it "
+                                 "has been left as it is, and the copy has not been put back"),
         std::string::npos)
         << g.messageTexts()[0];
     EXPECT_EQ(g.reading.mailing.recordCount(), 2);
@@ -368,9 +392,9 @@ TEST(WriteBackSafety, TheReadingAfterAKillTellsWhereEveryVersionIs) {
         fs::rename(save, path);
         ASSERT_EQ(f.open(path), path);
         ASSERT_EQ(f.messageTexts().size(), 1u);
-        EXPECT_NE(f.messageTexts()[0].find("Quillan has put the list back from that copy under its "
-                                           "name \"other name.txt\": the list is as it was "
-                                           "before that write, and the copy is gone. list.txt is "
+        EXPECT_NE(f.messageTexts()[0].find("The list has been put back from that copy under its "
+                                           "name \"other name.txt\": it is as it was before "
+                                           "that write, and the copy is gone. list.txt is "
                                            "another file now, and is read as it is."),
                   std::string::npos)
             << f.messageTexts()[0];
@@ -439,33 +463,38 @@ TEST(WriteBackSafety, TheReadingAfterAKillTellsWhereEveryVersionIs) {
         fs::create_symlink(path, link);
         ASSERT_EQ(f.open(link), link);
         ASSERT_EQ(f.messageTexts().size(), 1u);
-        EXPECT_NE(f.messageTexts()[0].find("Quillan has put the list back from that copy under its "
-                                           "names \"list.txt\" and \"other name.txt\": the list "
-                                           "is as it was before that write, and the copy is gone."),
+        EXPECT_NE(f.messageTexts()[0].find("The list has been put back from that copy under its "
+                                           "names \"list.txt\" and \"other name.txt\": it is "
+                                           "as it was before that write, and the copy is gone."),
                   std::string::npos)
             << f.messageTexts()[0];
         EXPECT_EQ(f.messageTexts()[0].find("another"), std::string::npos) << f.messageTexts()[0];
         EXPECT_EQ(platform::readFileBytes(path), original);
     }
     {
-        // Another user's write on a disk that keeps its marks in that user's own records:
-        // the list carries no mark this reading sees, and may be half written.
+        // A disk that keeps its marks in records of each user's own, and a record this
+        // reading does not see (another user's, or one removed since): the list carries no
+        // mark this reading sees, and may be half written.
         SCOPED_TRACE("a copy the list carries no mark of");
         WriterFixture f;
+        const EnvironmentFor state("XDG_STATE_HOME", f.env.folder() + "state");
+        const EnvironmentFor shared("QUILLAN_SHARED_STATE", f.env.folder() + "state");
+        platform::setExtendedAttributesRefused(true);
         const std::string path = killed(f);
         const int fd = open(path.c_str(), O_RDWR);
         platform::unmarkKeptCopy(fd);
         close(fd);
         const std::string left = platform::readFileBytes(path).value_or("");
         EXPECT_EQ(f.open(path), "");
+        platform::setExtendedAttributesRefused(false);
         EXPECT_EQ(f.outcome, ReadOutcome::Refused);
         ASSERT_EQ(f.messageTexts().size(), 1u);
         EXPECT_NE(f.messageTexts()[0].find("list.txt may be half written. The list carries no "
                                            "mark of that copy that you can see"),
                   std::string::npos)
             << f.messageTexts()[0];
-        EXPECT_NE(f.messageTexts()[0].find("Quillan has not sorted the list, and has changed "
-                                           "nothing."),
+        EXPECT_NE(f.messageTexts()[0].find("The list has not been sorted, and nothing has been "
+                                           "changed."),
                   std::string::npos);
         EXPECT_EQ(platform::readFileBytes(path), left);
     }
@@ -513,8 +542,8 @@ TEST(WriteBackSafety, AListWithANameInAnotherFolderIsPutBackWhicheverNameIsRead)
         const std::string told = f.messageTexts()[0];
         const std::string where =
             savedFirst ? "into that file, which has no name beside the copy any more but one "
-                         "other name in another folder: the list is as it was"
-                       : "under its names \"list.txt\" and \"other.txt\": the list is as it was";
+                         "other name in another folder: it is as it was"
+                       : "under its names \"list.txt\" and \"other.txt\": it is as it was";
         EXPECT_NE(told.find(where), std::string::npos) << told;
         EXPECT_EQ(told.find("list.txt is another file now") != std::string::npos, savedFirst)
             << told;

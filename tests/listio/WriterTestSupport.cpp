@@ -43,8 +43,12 @@ SortInformationResult writeSortInformation(ListFixture& f,
                                            std::vector<std::string> presortRecords) {
     AppContext& ctx = f.ctx();
     const SortedMailing mailing(f.reading.mailing, f.mailClass, ctx.lists);
-    return WriteBackSortInformation(ctx, {f.reading.list, mailing, ctx.lists,
-                                          ctx.separateFilePath(), std::move(presortRecords)});
+    // As the sort command does, less the sort result it puts in place between the two steps.
+    SortInformationResult result = WriteSortInformation(
+        {f.reading.list, mailing, ctx.lists, ctx.separateFilePath(), std::move(presortRecords)},
+        ctx.notices(), ctx.progress());
+    TellSortInformationWritten(ctx, result, mailing.mailClass());
+    return result;
 }
 
 std::vector<std::string> crlfLines(const std::string& bytes) {

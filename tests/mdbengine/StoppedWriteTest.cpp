@@ -130,7 +130,8 @@ TEST_F(StoppedWriteTest, AWriteKilledInPlaceIsPutBackByTheToolsNextOpen) {
             if (stage == platform::WriteStage::OriginalKept) {
                 EXPECT_EQ(said, "status 0\n");
             } else {
-                EXPECT_EQ(said.find(reader + ": A write into list.mdb was stopped part way"), 0u)
+                EXPECT_EQ(said.find(reader + ": A write into list.mdb was stopped before it ended"),
+                          0u)
                     << said;
                 EXPECT_NE(said.find("The database has been put back from that copy under its "
                                     "names \"list.mdb\" and \"other name.mdb\": it is as it "
@@ -151,15 +152,18 @@ TEST_F(StoppedWriteTest, AWriteKilledInPlaceIsPutBackByTheToolsNextOpen) {
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     const std::string forged = platform::keptOriginalPath(path, info.st_ino);
     std::ofstream(forged, std::ios::binary) << std::string(5000, 'x');
-    EXPECT_EQ(runCommand(tool("mdbdump") + shellQuoted(path) + " Table1 2>&1; echo status $?"),
-              "mdbdump: 3343 '" + path +
-                  "' is damaged, or is not a database file this engine can read. Beside it lies "
-                  "the file \"" +
-                  forged +
-                  "\", which has the name of the copy kept of a database while it is written "
-                  "over, but which is damaged: the database may have been left half written by "
-                  "a write that was stopped. Check that it is whole (put a copy you trust in its "
-                  "place if it is not), then move that file out of the folder.\nstatus 1\n");
+    EXPECT_EQ(
+        runCommand(tool("mdbdump") + shellQuoted(path) + " Table1 2>&1; echo status $?"),
+        "mdbdump: 3343 '" + path +
+            "' is damaged, or is not a database file this engine can read. Beside list.mdb lies "
+            "the file \"" +
+            forged +
+            "\", which has the name of the copy kept of a database while it is written "
+            "over in place, but which is damaged: list.mdb may have been left half "
+            "written by a write that was stopped. Please check that list.mdb is whole (put "
+            "a copy of the database that you trust in its place if it is not), then move "
+            "that file out of the folder, and open it again. The database has not been "
+            "opened, and nothing has been changed.\nstatus 1\n");
     EXPECT_EQ(sha256(path), before);
     EXPECT_EQ(platform::readFileBytes(forged), std::string(5000, 'x'));
 }
@@ -179,8 +183,9 @@ TEST_F(StoppedWriteTest, ACopyLeftAloneIsNeverCalledOneToDelete) {
     const std::string said =
         runCommand(tool("mdbdump") + shellQuoted(path) + " Table1 2>&1 >/dev/null");
     EXPECT_NE(
-        said.find("has been left as it is. The copy holds list.mdb as it was before that "
-                  "write: put it in place of the database if that is the version you want.\n"),
+        said.find("has been left as it is, and the copy has not been put back. The copy holds "
+                  "list.mdb as it was before that write: if that is the version you want, put "
+                  "the copy in place of it.\n"),
         std::string::npos)
         << said;
     EXPECT_EQ(said.find("delete it"), std::string::npos) << said;

@@ -76,7 +76,7 @@ void forgeCopy(const std::string& at, const std::string& old, const std::string&
     const int kept = open(at.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
     const int oldFd = open(oldFile.c_str(), O_RDONLY);
     const int newFd = open(newFile.c_str(), O_RDONLY);
-    KeptRecord record{name, device, inode, 0, 0, {}, {}};
+    KeptRecord record{.name = name, .device = device, .inode = inode};
     EXPECT_EQ(writeKeptOriginal(kept, oldFd, newFd, record), 0);
     if (zeros > 0) {
         EXPECT_EQ(fallocate(kept, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, 0,
@@ -107,10 +107,10 @@ ReadingOutline readInChild(const std::string& list) {
         alarm(60);
         const InterruptedWrite found = recoverInterruptedWrite(list);
         const char outline[3] = {
-            static_cast<char>(found.restored),
-            static_cast<char>(!found.damagedCopy.empty() ||
-                              found.unusable != InterruptedWrite::Unusable::None),
-            static_cast<char>(found.leftAlone.size())};
+            static_cast<char>(std::holds_alternative<PutBack>(found.outcome)),
+            static_cast<char>(std::holds_alternative<DamagedCopy>(found.outcome) ||
+                              std::holds_alternative<CopyUnusableHere>(found.outcome)),
+            static_cast<char>(found.handedOver.size())};
         _exit(write(pipeFds[1], outline, 3) == 3 ? 0 : 1);
     }
     close(pipeFds[1]);
@@ -150,8 +150,10 @@ protected:
 
 // Copies sealed as the program's own, beside the list, each with a record that would lead a
 // putting back or a handing over astray: a name that climbs out of the folder or is a path
-// of its own, a name with a line break, another file of the folder by its inode (under the
-// list's copy name and under the other file's own). None is the program's: the list is
+// of its own (one ending in the list's very name, so that the copy's name fits it, would have
+// the list handed over into that other folder, and what lies there cleaned), a name with a
+// line break, another file of the folder by its inode (under the list's copy name and under
+// the other file's own). None is the program's: the list is
 // refused where a copy under its own copy name cannot be the program's, and nothing else is
 // created, written or deleted, here or elsewhere.
 TEST_F(ForgedCopies, ARecordNeverLeadsOutOfTheFolderNorIntoAnotherFile) {
@@ -170,6 +172,8 @@ TEST_F(ForgedCopies, ARecordNeverLeadsOutOfTheFolderNorIntoAnotherFile) {
          {Forgery{"a name that climbs out", keptOriginalPath(list, listInode),
                   "../elsewhere/planted.txt", listInode, true},
           Forgery{"an absolute path", keptOriginalPath(list, listInode), planted, listInode, true},
+          Forgery{"a path ending in the list's name", keptOriginalPath(list, listInode),
+                  "../elsewhere/list.txt", listInode, true},
           Forgery{"a line break", keptOriginalPath(list, listInode),
                   "list.txt\nQuillan [Error] forged", listInode, true},
           Forgery{"the notes under the list's name", keptOriginalPath(list, notesInode), "list.txt",
@@ -182,6 +186,10 @@ TEST_F(ForgedCopies, ARecordNeverLeadsOutOfTheFolderNorIntoAnotherFile) {
         // bytes, so that the list does not fit it and it would be handed over.
         forgeCopy(f.copyName, "FORGED\r\n", f.inode == notesInode ? notesBytes : "not the list\r\n",
                   f.recordName, device, f.inode);
+        // What a leftover of the program's looks like in the other folder: an empty file under
+        // a temporary name beside a list of the same name.
+        put((root / "elsewhere" / "list.txt").string(), "another list");
+        put(ownNameBeside((root / "elsewhere" / "list.txt").string(), TemporaryFilePattern, 1), "");
         const auto before = everything(root);
         const ReadingOutline read = readInChild(list);
         EXPECT_FALSE(read.hung);
@@ -190,6 +198,7 @@ TEST_F(ForgedCopies, ARecordNeverLeadsOutOfTheFolderNorIntoAnotherFile) {
         EXPECT_EQ(read.refused, f.refusesTheList);
         EXPECT_EQ(everything(root), before) << "nothing was created, written or deleted";
         EXPECT_FALSE(fs::exists(planted + ".before-sorting"));
+        EXPECT_FALSE(fs::exists(root / "elsewhere" / "list.txt.before-sorting"));
         EXPECT_EQ(bytesOf(list), listBytes);
         EXPECT_EQ(bytesOf(notes), notesBytes);
         // Read as a list of its own, the notes do not carry the mark of any copy either.

@@ -7,6 +7,7 @@
 #include "platform/fs/AtomicFile.h"
 #include "tests/support/DiskFeatures.h"
 #include "tests/support/OtherProgram.h"
+#include "tests/support/StoppedWriteFound.h"
 
 #include <algorithm>
 #include <csignal>
@@ -22,6 +23,10 @@
 
 namespace fs = std::filesystem;
 using namespace platform;
+using quillan::test::damagedCopy;
+using quillan::test::nothingFound;
+using quillan::test::putBack;
+using quillan::test::restored;
 
 namespace {
 
@@ -164,8 +169,8 @@ TEST_F(InterruptedWriteTest, AKillAtAnyPointLeavesTheFileAsItWasOrWhollyWritten)
                 EXPECT_TRUE(fs::exists(heldNamePath(listPath, inodeOf(listPath))));
             }
             InterruptedWrite found = recoverInterruptedWrite(path(names.back()));
-            EXPECT_EQ(found.restored, copyKept);
-            EXPECT_TRUE(found.error.empty()) << found.error;
+            EXPECT_EQ(restored(found), copyKept);
+            EXPECT_FALSE(leavesTheFileInDoubt(found.outcome));
             for (const std::string& name : names)
                 EXPECT_EQ(readFileBytes(path(name)), reached ? original : sorted) << name;
             EXPECT_EQ(entries(), names) << "nothing is left beside the list";
@@ -190,16 +195,16 @@ TEST_F(InterruptedWriteTest, AKeptCopyGoesBackOnlyOverWhatTheStoppedWriteLeft) {
     };
     auto expectLeftAlone = [&](const std::string& read, const std::string& holds) {
         InterruptedWrite found = recoverInterruptedWrite(read);
-        EXPECT_FALSE(found.restored);
-        ASSERT_EQ(found.leftAlone.size(), 1u);
-        EXPECT_EQ(found.leftAlone[0].fileName, "list.txt");
-        EXPECT_EQ(readFileBytes(found.leftAlone[0].copy), original);
+        EXPECT_FALSE(restored(found));
+        ASSERT_EQ(found.handedOver.size(), 1u);
+        EXPECT_EQ(found.handedOver[0].fileName, "list.txt");
+        EXPECT_EQ(readFileBytes(found.handedOver[0].copy), original);
         EXPECT_EQ(readFileBytes(read), holds);
         const InterruptedWrite again = recoverInterruptedWrite(read);
-        EXPECT_TRUE(again.leftAlone.empty());
-        EXPECT_TRUE(again.damagedCopy.empty()) << "a copy handed over is the person's";
+        EXPECT_TRUE(again.handedOver.empty());
+        EXPECT_EQ(damagedCopy(again), "") << "a copy handed over is the person's";
         EXPECT_EQ(readFileBytes(read), holds);
-        EXPECT_TRUE(fs::exists(found.leftAlone[0].copy));
+        EXPECT_TRUE(fs::exists(found.handedOver[0].copy));
     };
     {
         SCOPED_TRACE("saved in place");
@@ -230,7 +235,7 @@ TEST_F(InterruptedWriteTest, AKeptCopyGoesBackOnlyOverWhatTheStoppedWriteLeft) {
             expectLeftAlone(listPath, left);
             continue;
         }
-        EXPECT_TRUE(recoverInterruptedWrite(listPath).restored);
+        EXPECT_TRUE(restored(recoverInterruptedWrite(listPath)));
         EXPECT_EQ(readFileBytes(listPath), original);
         EXPECT_EQ(entries(), (std::vector<std::string>{"list.txt", "other.txt"}));
     }
@@ -255,10 +260,10 @@ TEST_F(InterruptedWriteTest, AKeptCopyGoesBackUnderTheNamesItsFileStillHas) {
                 put(listPath, edited);
             }
             const InterruptedWrite found = recoverInterruptedWrite(path(read));
-            EXPECT_TRUE(found.restored);
-            EXPECT_TRUE(found.leftAlone.empty());
-            EXPECT_EQ(found.fileName, "list.txt");
-            EXPECT_EQ(found.names, otherName);
+            EXPECT_TRUE(restored(found));
+            EXPECT_TRUE(found.handedOver.empty());
+            EXPECT_EQ(putBack(found).fileName, "list.txt");
+            EXPECT_EQ(putBack(found).names, otherName);
             EXPECT_EQ(readFileBytes(path("other.txt")), original);
             EXPECT_EQ(readFileBytes(listPath), edited);
             EXPECT_EQ(entries(), (std::vector<std::string>{"list.txt", "other.txt"}));
@@ -274,9 +279,9 @@ TEST_F(InterruptedWriteTest, AKeptCopyGoesBackUnderTheNamesItsFileStillHas) {
         std::ofstream(editedCopy, std::ios::binary) << edited;
         rename(editedCopy.c_str(), path("other.txt").c_str());
         const InterruptedWrite found = recoverInterruptedWrite(path("other.txt"));
-        EXPECT_TRUE(found.keptCopy.empty() && found.leftAlone.empty());
+        EXPECT_TRUE(nothingFound(found));
         EXPECT_EQ(readFileBytes(path("other.txt")), edited);
-        EXPECT_TRUE(recoverInterruptedWrite(listPath).restored);
+        EXPECT_TRUE(restored(recoverInterruptedWrite(listPath)));
         EXPECT_EQ(readFileBytes(listPath), original);
         EXPECT_EQ(readFileBytes(path("other.txt")), edited);
         EXPECT_EQ(entries(), (std::vector<std::string>{"list.txt", "other.txt"}));
@@ -287,8 +292,8 @@ TEST_F(InterruptedWriteTest, AKeptCopyGoesBackUnderTheNamesItsFileStillHas) {
         ASSERT_TRUE(WIFSIGNALED(writeInChild(WriteStage::PartWrittenInPlace, killNow)));
         fs::remove(listPath);
         const InterruptedWrite found = recoverInterruptedWrite(path("other.txt"));
-        EXPECT_TRUE(found.restored);
-        EXPECT_EQ(found.names, otherName);
+        EXPECT_TRUE(restored(found));
+        EXPECT_EQ(putBack(found).names, otherName);
         EXPECT_EQ(readFileBytes(path("other.txt")), original);
         EXPECT_EQ(entries(), (std::vector<std::string>{"other.txt"}));
     }
@@ -303,9 +308,9 @@ TEST_F(InterruptedWriteTest, AKeptCopyGoesBackUnderTheNamesItsFileStillHas) {
         ASSERT_TRUE(
             WIFSIGNALED(writeInChild(WriteStage::PartWrittenInPlace, killNow, sorted, first)));
         const InterruptedWrite found = recoverInterruptedWrite(second);
-        EXPECT_TRUE(found.restored);
-        EXPECT_TRUE(found.leftAlone.empty());
-        EXPECT_EQ(found.names, (std::vector<std::string>{first, path("short.txt")}));
+        EXPECT_TRUE(restored(found));
+        EXPECT_TRUE(found.handedOver.empty());
+        EXPECT_EQ(putBack(found).names, (std::vector<std::string>{first, path("short.txt")}));
         EXPECT_EQ(readFileBytes(first), original);
         EXPECT_EQ(readFileBytes(second), edited);
         EXPECT_EQ(entries().size(), 4u);
@@ -331,8 +336,8 @@ TEST_F(InterruptedWriteTest, AStoppedPutBackIsFinishedByTheNextReading) {
             left.replace(0, std::min(stoppedAt, left.size()), original.substr(0, stoppedAt));
             put(listPath, left);
             const InterruptedWrite found = recoverInterruptedWrite(path("other.txt"));
-            EXPECT_TRUE(found.restored);
-            EXPECT_TRUE(found.leftAlone.empty());
+            EXPECT_TRUE(restored(found));
+            EXPECT_TRUE(found.handedOver.empty());
             EXPECT_EQ(readFileBytes(listPath), original);
             EXPECT_EQ(entries(), (std::vector<std::string>{"list.txt", "other.txt"}));
         }
@@ -356,8 +361,7 @@ TEST_F(InterruptedWriteTest, ADamagedKeptCopyIsReportedAndNothingIsTouched) {
         const std::string damaged = readFileBytes(listPath).value_or("");
         for (const char* read : {"list.txt", "other.txt"}) {
             const InterruptedWrite found = recoverInterruptedWrite(path(read));
-            EXPECT_EQ(found.damagedCopy, copy) << read;
-            EXPECT_FALSE(found.restored);
+            EXPECT_EQ(damagedCopy(found), copy) << read;
         }
         EXPECT_FALSE(writeFileAtomically(listPath, sorted).ok);
         EXPECT_EQ(readFileBytes(listPath), damaged);
@@ -407,8 +411,7 @@ TEST_F(InterruptedWriteTest, ASaveWrittenIntoTheFileWhileItIsWrittenOverIsTold) 
         EXPECT_EQ(entries(),
                   (std::vector<std::string>{"list.txt", "list.txt.before-sorting", "other.txt"}));
         const InterruptedWrite found = recoverInterruptedWrite(listPath);
-        EXPECT_FALSE(found.restored);
-        EXPECT_TRUE(found.damagedCopy.empty());
+        EXPECT_TRUE(nothingFound(found));
         EXPECT_EQ(readFileBytes(listPath), mixed);
         close(elsewhere);
     }
@@ -479,10 +482,7 @@ void readerOpensTheList() {
 void anotherQuillanReadsTheList() {
     otherProgram = quillan::test::startOtherProgram([] {
         const InterruptedWrite found = recoverInterruptedWrite(listPath);
-        const bool nothing = found.keptCopy.empty() && found.leftAlone.empty() &&
-                             found.damagedCopy.empty() &&
-                             found.unusable == InterruptedWrite::Unusable::None;
-        return nothing && readFileBytes(listPath) == sorted ? 0 : 1;
+        return nothingFound(found) && readFileBytes(listPath) == sorted ? 0 : 1;
     });
 }
 
@@ -674,6 +674,88 @@ TEST_F(InterruptedWriteTest, OnlyTheProgramsOwnLeftoversBesideTheListAreRemoved)
 
 namespace {
 
+// A name of one of the program's shapes, made for a file of a person's: `shape` gives the
+// name beside the list from the inode it is made for, `forItsOwnInode` when that is the
+// inode of the person's file itself (else one no file has).
+struct PersonsName {
+    const char* what;
+    std::string (*shape)(const std::string& beside, unsigned long long inode);
+    bool forItsOwnInode = false;
+};
+
+const PersonsName personsNames[] = {
+    {"a temporary file's name",
+     [](const std::string& beside, unsigned long long inode) {
+         return ownNameBeside(beside, TemporaryFilePattern, inode);
+     }},
+    {"a work copy's name",
+     [](const std::string& beside, unsigned long long inode) {
+         return ownNameBeside(beside, WorkCopyPattern, inode, 3);
+     }},
+    {"a kept copy's name",
+     [](const std::string& beside, unsigned long long inode) {
+         return keptOriginalPath(beside, inode);
+     }},
+    {"a kept copy's name",
+     [](const std::string& beside, unsigned long long inode) {
+         return keptOriginalPath(beside, inode);
+     },
+     true},
+    {"a kept copy's second name",
+     [](const std::string& beside, unsigned long long inode) {
+         return keptOriginalPath(beside, inode, 2);
+     },
+     true},
+    {"a held name", heldNamePath},
+    {"a held name", heldNamePath, true},
+    {"a handed-over copy's name",
+     [](const std::string& beside, unsigned long long) { return beforeSortingPath(beside); }},
+    {"a handed-over copy's second name",
+     [](const std::string& beside, unsigned long long) { return beforeSortingPath(beside, 2); }},
+};
+
+} // namespace
+
+// A file of a person's, with one name, under any name of a shape the program gives its own
+// files beside the list that no rule proves the program's (made for another inode, for no
+// inode, or, for the shapes whose number is an inode, for its own), beside the list's name
+// or its second name: a reading, a sort and a kill in the middle of a sort followed by a
+// reading leave it as it is. (A temporary name made for the file's own inode or the list's
+// is proof; an empty file under one holds nothing; a sealed copy is the program's.)
+TEST_F(InterruptedWriteTest, APersonsFileUnderAnyOfTheProgramsNameShapesStays) {
+    // Made for an inode no file of the folder has.
+    const unsigned long long noFile = 987654321;
+    int kept = 0;
+    for (bool linked : {false, true}) {
+        for (const PersonsName& shape : personsNames) {
+            for (const char* beside : {"list.txt", "other.txt"}) {
+                if (!linked && std::string(beside) == "other.txt")
+                    continue;
+                makeList(linked);
+                put(path("made"), std::string("a person's own, ") + shape.what);
+                const unsigned long long inode =
+                    shape.forItsOwnInode ? inodeOf(path("made")) : noFile;
+                const std::string name = shape.shape(path(beside), inode);
+                SCOPED_TRACE(std::string(linked ? "two names, " : "one name, ") + name);
+                fs::rename(path("made"), name);
+                const std::string bytes = readFileBytes(name).value_or("");
+                const unsigned long long itsInode = inodeOf(name);
+                recoverInterruptedWrite(listPath, {WorkCopyPattern});
+                writeFileAtomically(listPath, sorted);
+                writeInChild(WriteStage::PartWrittenInPlace, killNow, original);
+                recoverInterruptedWrite(path(beside), {WorkCopyPattern});
+                recoverInterruptedWrite(listPath, {WorkCopyPattern});
+                EXPECT_EQ(readFileBytes(name), bytes);
+                EXPECT_EQ(inodeOf(name), itsInode);
+                ++kept;
+            }
+        }
+    }
+    EXPECT_EQ(kept, 27);
+}
+
+namespace {
+
 // The steps of the program's own files the child is let take before it is killed.
 int stepsLeft = 0;
 void killAtTheLastStep() {
@@ -786,7 +868,7 @@ TEST_F(InterruptedWriteTest, AFailedWriteInPlacePutsTheFileBack) {
         } else {
             ASSERT_FALSE(result.keptCopy.empty());
             EXPECT_EQ(readFileBytes(result.keptCopy).value_or("").substr(0, before.size()), before);
-            EXPECT_TRUE(recoverInterruptedWrite(listPath).restored);
+            EXPECT_TRUE(restored(recoverInterruptedWrite(listPath)));
             EXPECT_EQ(readFileBytes(listPath), before);
         }
         EXPECT_EQ(readFileBytes(path("other.txt")), before);
@@ -839,8 +921,8 @@ TEST_F(InterruptedWriteTest, AKillWhileACopyIsHandedOverLeavesOneCopyOfTheListAs
             return name.find(".original-") != std::string::npos;
         });
         const InterruptedWrite found = recoverInterruptedWrite(listPath);
-        EXPECT_TRUE(found.damagedCopy.empty()) << found.damagedCopy;
-        EXPECT_FALSE(found.restored);
+        EXPECT_EQ(damagedCopy(found), "");
+        EXPECT_FALSE(restored(found));
         EXPECT_EQ(entries(),
                   (std::vector<std::string>{"list.txt", "list.txt.before-sorting", "other.txt"}));
         EXPECT_EQ(readFileBytes(path("list.txt.before-sorting")), original);
@@ -850,7 +932,7 @@ TEST_F(InterruptedWriteTest, AKillWhileACopyIsHandedOverLeavesOneCopyOfTheListAs
             break;
         }
         // The reading that finds the copy still there tells the person where the list is.
-        EXPECT_EQ(found.leftAlone.size(), copyLeft ? 1u : 0u);
+        EXPECT_EQ(found.handedOver.size(), copyLeft ? 1u : 0u);
     }
     // The list as it was named, the copy removed, the held name removed.
     EXPECT_GE(steps, 3);

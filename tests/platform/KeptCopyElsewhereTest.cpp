@@ -8,6 +8,7 @@
 #include "platform/fs/KeptMark.h"
 #include "platform/fs/KeptOriginal.h"
 #include "tests/support/SavedVariable.h"
+#include "tests/support/StoppedWriteFound.h"
 
 #include <algorithm>
 #include <csignal>
@@ -16,12 +17,16 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace platform;
+using quillan::test::nothingFound;
+using quillan::test::putBack;
+using quillan::test::restored;
 
 namespace {
 
@@ -42,6 +47,7 @@ void put(const std::string& p, const std::string& bytes) {
 
 // The steps of the program's own files (or the stage) the child takes before it is killed.
 int stepsLeft = 0;
+WriteStage killStage = WriteStage::PartWrittenInPlace;
 void killAtTheLastStep() {
     if (--stepsLeft == 0)
         raise(SIGKILL);
@@ -94,8 +100,9 @@ protected:
         return names;
     }
     // Writes the sort over a/list.txt in a child killed at its `step`-th own-file step (0:
-    // at the first block written in place); whether the child was killed.
-    bool killedWriting(int step) {
+    // at `stage`, by default the first block written in place); whether the child was killed.
+    bool killedWriting(int step, WriteStage stage = WriteStage::PartWrittenInPlace) {
+        killStage = stage;
         pid_t child = fork();
         if (child == 0) {
             stepsLeft = step;
@@ -103,7 +110,7 @@ protected:
                 setOwnFileStepHook(killAtTheLastStep);
             else
                 setWriteStageHook([](WriteStage at) {
-                    if (at == WriteStage::PartWrittenInPlace)
+                    if (at == killStage)
                         raise(SIGKILL);
                 });
             _exit(writeFileAtomically(first, sorted).ok ? 0 : 1);
@@ -162,35 +169,34 @@ TEST_P(KeptCopyElsewhere, TheCopyGoesBackUnderEveryNameThatStillHoldsTheFile) {
             ASSERT_NE(readFileBytes(second), original);
             personDoes(after);
             const InterruptedWrite found = recoverInterruptedWrite(*read);
-            EXPECT_TRUE(found.error.empty()) << found.error;
-            EXPECT_TRUE(found.damagedCopy.empty());
+            EXPECT_FALSE(leavesTheFileInDoubt(found.outcome));
             const bool firstSaved = after != After::Nothing;
             if (after == After::BothNamesGone) {
-                EXPECT_FALSE(found.restored);
-                ASSERT_EQ(found.leftAlone.size(), 1u);
-                EXPECT_TRUE(found.leftAlone[0].changedNames.empty());
-                EXPECT_EQ(readFileBytes(found.leftAlone[0].copy), original);
+                EXPECT_FALSE(restored(found));
+                ASSERT_EQ(found.handedOver.size(), 1u);
+                EXPECT_TRUE(found.handedOver[0].changedNames.empty());
+                EXPECT_EQ(readFileBytes(found.handedOver[0].copy), original);
                 expectNothingOfTheProgramsLeft({"list.txt", "list.txt.before-sorting"});
                 EXPECT_EQ(readFileBytes(first), edited);
                 continue;
             }
-            EXPECT_TRUE(found.restored);
-            EXPECT_TRUE(found.leftAlone.empty());
-            EXPECT_EQ(found.fileName, "list.txt");
+            EXPECT_TRUE(restored(found));
+            EXPECT_TRUE(found.handedOver.empty());
+            EXPECT_EQ(putBack(found).fileName, "list.txt");
             std::vector<std::string> names;
             if (!firstSaved)
                 names.push_back(first);
             if (read == &second)
                 names.push_back(second);
-            EXPECT_EQ(found.names, names);
-            EXPECT_EQ(found.namesElsewhere, read == &second ? 0 : 1);
+            EXPECT_EQ(putBack(found).names, names);
+            EXPECT_EQ(putBack(found).namesElsewhere, read == &second ? 0 : 1);
             EXPECT_EQ(readFileBytes(second), original);
             EXPECT_EQ(readFileBytes(first), firstSaved ? edited : original);
             expectNothingOfTheProgramsLeft({"list.txt"});
             // Read again, under either name: nothing more is found.
             for (const std::string* again : {&first, &second}) {
                 const InterruptedWrite later = recoverInterruptedWrite(*again);
-                EXPECT_TRUE(later.keptCopy.empty() && later.leftAlone.empty());
+                EXPECT_TRUE(nothingFound(later));
             }
         }
     }
@@ -231,6 +237,64 @@ TEST_P(KeptCopyElsewhere, AKillAtEveryStepLeavesOnlyWhatTheNextReadingCleans) {
     EXPECT_GE(steps, 6);
 }
 
+// A kill at any point of the write in place (each step of the program's own files, the copy
+// kept, the first block written), then the list sorted through its other name, in the same
+// folder or another, or not, then read through every name in either order: no reading finds
+// the list in doubt, every name holds the list as it was or wholly sorted, and nothing of the
+// program's is left. A copy whose write was stopped before it marked the list, found after
+// the list was sorted through a name that never saw it, never locks the list out.
+TEST_P(KeptCopyElsewhere, NoKillLocksANameOutWhateverIsReadOrSortedNext) {
+    const fs::path folderA = root / "a";
+    int steps = 0;
+    for (bool oneFolder : {false, true}) {
+        second = (root / (oneFolder ? "a" : "b") / "other.txt").string();
+        for (bool sortedThroughTheOther : {false, true}) {
+            for (bool secondReadFirst : {false, true}) {
+                for (int step = -1;; ++step) {
+                    const WriteStage stage =
+                        step < 0 ? WriteStage::OriginalKept : WriteStage::PartWrittenInPlace;
+                    SCOPED_TRACE(std::string(oneFolder ? "one folder" : "two folders") +
+                                 (sortedThroughTheOther ? ", sorted through the other name" : "") +
+                                 (secondReadFirst ? ", other name read first" : "") +
+                                 ", kill at step " + std::to_string(step));
+                    makeList();
+                    const bool killed = killedWriting(std::max(step, 0), stage);
+                    if (sortedThroughTheOther) {
+                        const WriteResult sort = writeFileAtomically(second, sorted);
+                        EXPECT_TRUE(sort.ok) << sort.error;
+                    }
+                    const std::vector<std::string> order =
+                        secondReadFirst ? std::vector{second, first} : std::vector{first, second};
+                    for (int round = 0; round < 2; ++round)
+                        for (const std::string& read : order) {
+                            const InterruptedWrite found = recoverInterruptedWrite(read);
+                            EXPECT_FALSE(leavesTheFileInDoubt(found.outcome)) << read;
+                            if (round == 1) {
+                                EXPECT_TRUE(nothingFound(found)) << read;
+                            }
+                        }
+                    const std::optional<std::string> left = readFileBytes(second);
+                    EXPECT_TRUE(left == sorted || (!sortedThroughTheOther && left == original));
+                    EXPECT_EQ(readFileBytes(first), left);
+                    const std::vector<std::string> names =
+                        oneFolder ? std::vector<std::string>{"list.txt", "other.txt"}
+                                  : std::vector<std::string>{"list.txt"};
+                    EXPECT_EQ(entries(folderA), names);
+                    for (const fs::path& records :
+                         {root / "state" / "quillan" / "kept", root / "shared" / "quillan-kept"})
+                        EXPECT_TRUE(!fs::exists(records) || fs::is_empty(records)) << records;
+                    if (step > 0 && !killed) {
+                        steps = std::max(steps, step - 1);
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    second = (root / "b" / "other.txt").string();
+    EXPECT_GE(steps, 6);
+}
+
 // A mark that names no copy kept of this very file (its copy gone, or a copy of another
 // file) proves nothing: it goes, silently, and the file is read as it is.
 TEST_P(KeptCopyElsewhere, AStaleMarkIsRemovedSilently) {
@@ -243,8 +307,7 @@ TEST_P(KeptCopyElsewhere, AStaleMarkIsRemovedSilently) {
         ASSERT_EQ(markKeptCopy(fd, named), 0);
         ASSERT_EQ(markedKeptCopy(fd), named);
         const InterruptedWrite found = recoverInterruptedWrite(second);
-        EXPECT_TRUE(found.keptCopy.empty() && found.leftAlone.empty());
-        EXPECT_TRUE(found.damagedCopy.empty());
+        EXPECT_TRUE(nothingFound(found));
         EXPECT_EQ(markedKeptCopy(fd), "");
         close(fd);
         EXPECT_EQ(readFileBytes(second), original);

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,12 +45,22 @@ const std::string sorted = lines('n', 180000);
 // What a reading found, as a child process tells it.
 struct Found {
     bool restored = false, fileReadOnly = false, copyStays = false, damaged = false;
-    InterruptedWrite::Unusable unusable = InterruptedWrite::Unusable::None;
+    std::optional<CopyUnusableHere::Why> unusable;
     int handedOver = 0;
-    bool refused() const {
-        return fileReadOnly || damaged || unusable != InterruptedWrite::Unusable::None;
-    }
+    bool refused() const { return fileReadOnly || damaged || unusable; }
 };
+
+Found outlineOf(const InterruptedWrite& f) {
+    const auto* put = std::get_if<PutBack>(&f.outcome);
+    const auto* unusable = std::get_if<CopyUnusableHere>(&f.outcome);
+    return {.restored = put != nullptr,
+            .fileReadOnly = std::holds_alternative<FileMadeReadOnly>(f.outcome),
+            .copyStays = (put && put->copyNotRemoved != 0) ||
+                         std::holds_alternative<CopyNoLongerNeeded>(f.outcome),
+            .damaged = std::holds_alternative<DamagedCopy>(f.outcome),
+            .unusable = unusable ? std::optional(unusable->why) : std::nullopt,
+            .handedOver = static_cast<int>(f.handedOver.size())};
+}
 
 // Reads `list` in a child: as nobody where this is the superuser, else as this user.
 Found readAsAnotherUser(const std::string& list) {
@@ -60,10 +71,7 @@ Found readAsAnotherUser(const std::string& list) {
         close(fds[0]);
         if (root && (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0))
             _exit(99);
-        const InterruptedWrite f = recoverInterruptedWrite(list);
-        const Found found{f.restored,  f.fileReadOnly,
-                          f.copyStays, !f.damagedCopy.empty(),
-                          f.unusable,  static_cast<int>(f.leftAlone.size())};
+        const Found found = outlineOf(recoverInterruptedWrite(list));
         _exit(write(fds[1], &found, sizeof found) == sizeof found ? 0 : 1);
     }
     close(fds[1]);
@@ -155,14 +163,14 @@ TEST_F(UnusableCopy, AnotherUsersCopyStopsTheReadingUntilItsOwnerReadsTheList) {
     for (int reading = 1; reading <= 2; ++reading) {
         SCOPED_TRACE("reading " + std::to_string(reading));
         const Found found = readAsAnotherUser(list);
-        EXPECT_EQ(found.unusable, InterruptedWrite::Unusable::AnotherUsers);
+        EXPECT_EQ(found.unusable, CopyUnusableHere::Why::AnotherUsers);
         EXPECT_FALSE(found.damaged);
         EXPECT_EQ(found.handedOver, 0);
         EXPECT_EQ(readFileBytes(list), left);
         EXPECT_TRUE(fs::exists(copy));
     }
     chmod(copy.c_str(), 0600);
-    EXPECT_TRUE(recoverInterruptedWrite(list).restored);
+    EXPECT_TRUE(std::holds_alternative<PutBack>(recoverInterruptedWrite(list).outcome));
     EXPECT_EQ(readFileBytes(list), original);
 }
 
@@ -191,7 +199,7 @@ TEST_F(UnusableCopy, AListMadeReadOnlyIsRefusedUntilItCanBePutBack) {
     if (!root || quillan::test::diskHasExtendedAttributes(root_.string()))
         EXPECT_TRUE(found.restored);
     else
-        EXPECT_EQ(found.unusable, InterruptedWrite::Unusable::Unmarked);
+        EXPECT_EQ(found.unusable, CopyUnusableHere::Why::Unmarked);
 }
 
 // In a folder the reader may not change, the list is put back but its copy stays: the reader
@@ -231,7 +239,7 @@ TEST_F(UnusableCopy, AnotherUserReadingAnotherNameSeesTheNoticeWithoutAttributes
         setenv("XDG_STATE_HOME", (root_ / "another users state").c_str(), 1);
     }
     const Found found = readAsAnotherUser(other);
-    EXPECT_NE(found.unusable, InterruptedWrite::Unusable::None);
+    EXPECT_TRUE(found.unusable.has_value());
     EXPECT_EQ(readFileBytes(other), left);
     EXPECT_TRUE(fs::exists(copy));
 }
