@@ -13,6 +13,7 @@
 #include "core/presort/PresortDriver.h"
 #include "listio/ListFormat.h"
 #include "platform/Interruption.h"
+#include "platform/text/ShownText.h"
 #include "printouts/PaveRecords.h"
 
 #include <optional>
@@ -158,12 +159,15 @@ void SortCommands::summarize(const std::string& path, const SortedMailing& maili
                              const SortInformationResult& written) {
     if (ctx_.runMode != RunMode::Unattended || !printSummary)
         return;
-    printSummary("Quillan sorted " + std::to_string(mailing.pieceCount()) + " pieces of " + path +
-                 " (" + std::to_string(mailing.rejectedCount()) + " rejected); " +
-                 (written.path.empty() ? std::string("no sort information was asked for")
-                                       : "sort information in " + written.path) +
-                 (written.fieldsWritten.empty() ? "" : " in " + written.fieldsWritten) +
-                 "; sort result in " + ctx_.sortResultPath());
+    // One line, whatever the list's name holds: a line break or an escape in it is shown,
+    // never obeyed, as on standard error.
+    printSummary(platform::shownText(
+        "Quillan sorted " + std::to_string(mailing.pieceCount()) + " pieces of " + path + " (" +
+        std::to_string(mailing.rejectedCount()) + " rejected); " +
+        (written.path.empty() ? std::string("no sort information was asked for")
+                              : "sort information in " + written.path) +
+        (written.fieldsWritten.empty() ? "" : " in " + written.fieldsWritten) +
+        "; sort result in " + ctx_.sortResultPath()));
 }
 
 // A stop asked for from outside (Exit or the window's close while the sort works, an

@@ -49,6 +49,19 @@ bool AccessListSource::read(long k, int fields, ListRecord& record) {
     return true;
 }
 
+bool AccessListSource::readValues(long k, int fields, ListRecord& record) {
+    if (k < 1 || !moveTo(k))
+        return false;
+    record.fillFields(std::min(fields, table_.fieldCount()), [this](int i) {
+        const accessdb::TField& field = table_.fields(i);
+        if (field.isNull())
+            return std::string();
+        const std::string text = accessFieldText(field);
+        return text.empty() ? field.asString() : text;
+    });
+    return true;
+}
+
 std::string accessFieldText(const accessdb::TField& field) {
     if (field.isNull())
         return {};

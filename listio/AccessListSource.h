@@ -22,6 +22,7 @@ public:
 
     std::vector<std::string> fieldNames() override;
     bool read(long k, int fields, ListRecord& record) override;
+    bool readValues(long k, int fields, ListRecord& record) override;
 
 private:
     bool moveTo(long k);

@@ -9,6 +9,7 @@
 #include "listio/AccessListSource.h"
 #include "listio/AccessTableHome.h"
 #include "listio/ExcelListSource.h"
+#include "listio/FirstRowQuestion.h"
 #include "listio/ListComponents.h"
 #include "listio/ListNotices.h"
 #include "listio/ListPaths.h"
@@ -215,8 +216,13 @@ OpenedList OpenExcelList(ListOpening& opening, const std::string& path) {
     OpenedList opened;
     opened.fields = static_cast<int>(sheet.lastCol) + 1;
     auto source = std::make_unique<ExcelListSource>(sheet, opened.fields);
+    const std::optional<bool> heading =
+        firstRowNamesFields(opening, source->leadingRows(), opened.fields, false);
+    if (!heading)
+        return {};
     // A heading row is no record: it is neither counted towards the limit nor read.
-    state.headingLine = source->hasHeadingRow();
+    source->setHeadingRow(*heading);
+    state.headingLine = *heading;
     opened.records = static_cast<long>(sheet.lastRow) + 1 - (state.headingLine ? 1 : 0);
     if (state.headingLine && opened.records <= 0) {
         ShowNoRecords(opening.notices(), path, "The sheet holds only the names of its fields.");

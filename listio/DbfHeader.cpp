@@ -67,6 +67,15 @@ long fileSize(std::FILE* f, const std::string& path) {
 
 } // namespace
 
+std::string recordMarkProblem(long k, unsigned char mark) {
+    char byte[8];
+    std::snprintf(byte, sizeof byte, "0x%02X", mark);
+    return "Its records do not begin where its header says: record " + std::to_string(k) +
+           " begins with the byte " + byte +
+           " where every record begins with a blank, or with \"*\" when it is deleted. The "
+           "table is damaged; please repair it in the program that made it.";
+}
+
 DbfHeaderCheck readDbfHeader(const std::string& path) {
     File file(openListFile(path));
     long size = fileSize(file.get(), path);
@@ -112,6 +121,14 @@ DbfHeaderCheck readDbfHeader(const std::string& path) {
                       "length.");
     long present = (size - h.headerLength) / h.recordLength;
     h.records = std::min<long>(present, static_cast<long>(h.statedRecords));
+    if (h.records > 0) {
+        int mark = 0;
+        if (std::fseek(file.get(), h.headerLength, SEEK_SET) != 0 ||
+            (mark = std::fgetc(file.get())) == EOF)
+            throw ListFileError::cannotRead(path, errno ? errno : EIO);
+        if (mark != ' ' && mark != '*')
+            return refuse(recordMarkProblem(1, static_cast<unsigned char>(mark)));
+    }
     h.fileSize = size;
     DbfHeaderCheck check;
     check.header = std::move(h);

@@ -39,7 +39,12 @@ struct DbfHeaderCheck {
     bool recordsTooLong = false;
 };
 
-// Reads and checks the header. Throws ListFileError when the file cannot be opened or read.
+// Reads and checks the header, and that the first record begins where it says. Throws
+// ListFileError when the file cannot be opened or read.
 DbfHeaderCheck readDbfHeader(const std::string& path);
+
+// Why record k (from 1), which begins with the byte `mark`, is no record of the table: every
+// record begins with a blank, or with "*" when it is deleted.
+std::string recordMarkProblem(long k, unsigned char mark);
 
 } // namespace quillan

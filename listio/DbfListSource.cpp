@@ -36,7 +36,9 @@ bool DbfListSource::read(long k, int fields, ListRecord& record) {
     if (std::fread(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size())
         throw ListFileError::cannotRead(path_, errno ? errno : EIO);
     position_ = k;
-    record.deleted = buffer_[0] != ' ';
+    if (buffer_[0] != ' ' && buffer_[0] != '*')
+        throw DamagedListError(recordMarkProblem(k, static_cast<unsigned char>(buffer_[0])));
+    record.deleted = buffer_[0] == '*';
     record.line.clear();
     size_t wanted = static_cast<size_t>(std::clamp<int>(fields, 0, header_.fields.size()));
     record.fields.resize(std::max(record.fields.size(), wanted));

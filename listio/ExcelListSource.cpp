@@ -1,18 +1,42 @@
 #include "listio/ExcelListSource.h"
 
 #include "core/Convert.h"
-#include "listio/HeadingRecord.h"
+#include "xls/Cell.h"
 #include "xls/Sheet.h"
 #include "xls/XlsError.h"
 
 namespace quillan {
 
 ExcelListSource::ExcelListSource(xls::Sheet& sheet, int fieldCount)
-    : sheet_(sheet), fieldCount_(fieldCount) {
+    : sheet_(sheet), fieldCount_(fieldCount) {}
+
+std::vector<std::vector<std::string>> ExcelListSource::leadingRows() const {
     std::vector<std::vector<std::string>> rows;
-    for (int row = 0; row <= 3 && row <= sheet_.lastRow; ++row)
+    for (int row = 0; row <= 3 && row <= sheet_.lastRow; ++row) {
         rows.push_back(rowTexts(row));
-    firstRow_ = firstRowNamesFields(rows, fieldCount_, false) ? 1 : 0;
+        for (int c = 0; c < static_cast<int>(rows.back().size()); ++c)
+            if (std::optional<std::string> zip = zipOfNumber(c, row))
+                rows.back()[c] = *zip;
+    }
+    return rows;
+}
+
+// A whole number of three or four digits, or of eight, is what a spreadsheet makes of a ZIP
+// code, or a ZIP+4, that begins with a zero.
+std::optional<std::string> ExcelListSource::zipOfNumber(int col, int row) const {
+    const xls::Cell* cell = sheet_.getCell(col, row);
+    if (!cell || (cell->type() != xls::CellType::Integer && cell->type() != xls::CellType::Float))
+        return std::nullopt;
+    const double value = cell->type() == xls::CellType::Integer ? cell->integer() : cell->number();
+    if (!(value >= 100 && value <= 99999999) ||
+        value != static_cast<double>(static_cast<int64_t>(value)))
+        return std::nullopt;
+    const auto whole = static_cast<int64_t>(value);
+    if (whole >= 100 && whole <= 9999)
+        return zeroPad(whole, 5);
+    if (whole >= 10000000 && whole <= 99999999)
+        return zeroPad(whole, 9);
+    return std::nullopt;
 }
 
 std::vector<std::string> ExcelListSource::rowTexts(int row) const {

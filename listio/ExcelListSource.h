@@ -2,6 +2,10 @@
 
 #include "listio/ListSource.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace xls {
 class Sheet;
 }
@@ -15,7 +19,11 @@ class ExcelListSource : public ListSource {
 public:
     ExcelListSource(xls::Sheet& sheet, int fieldCount);
 
+    // The first row and up to three rows under it, as the heading rule reads them: a number
+    // that a spreadsheet made of a ZIP code has the zeros it lost back.
+    std::vector<std::vector<std::string>> leadingRows() const;
     // Whether the first row names the fields: it is no record.
+    void setHeadingRow(bool heading) { firstRow_ = heading ? 1 : 0; }
     bool hasHeadingRow() const { return firstRow_ == 1; }
     std::vector<std::string> fieldNames() override;
     bool read(long k, int fields, ListRecord& record) override;
@@ -26,6 +34,7 @@ private:
     // width.
     void fieldText(int col, int row, std::string& text);
     int zipWidth(int col, int32_t value) const;
+    std::optional<std::string> zipOfNumber(int col, int row) const;
     std::vector<std::string> rowTexts(int row) const;
 
     xls::Sheet& sheet_;

@@ -4,22 +4,12 @@
 #include "listio/ListComponents.h"
 #include "listio/ListErrorText.h"
 #include "listio/ListPaths.h"
+#include "listio/OwnOutputTexts.h"
 #include "xls/Workbook.h"
 
 namespace quillan {
 
 namespace {
-
-// Without the blanks and control characters around it.
-std::string trimmed(const std::string& text) {
-    auto isSpace = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-    size_t first = 0, end = text.size();
-    while (first < end && isSpace(text[first]))
-        ++first;
-    while (end > first && isSpace(text[end - 1]))
-        --end;
-    return text.substr(first, end - first);
-}
 
 // The sheet the list was read from, while the workbook still holds that file; else why not.
 xls::Sheet* sheetOfList(const ReadList& list, std::string& why) {
@@ -52,7 +42,7 @@ public:
     SheetPatcher(const ListState& state, xls::Sheet& sheet) : s_(state), sheet_(sheet) {
         if (s_.headingLine) {
             firstRow_ = 1;
-            prefix_ = trimmed(sheet.getAsString(s_.sortColumn, 0));
+            prefix_ = sortNumberPrefix(sheet.getAsString(s_.sortColumn, 0));
         }
     }
 

@@ -131,8 +131,13 @@ std::optional<std::string> outputProblem(const ListState& s, const SettingsLists
     if (!settings.prefsList.writesIntoList())
         return std::nullopt;
     if (!format.text && s.sortColumn == -1)
-        return "Quillan cannot proceed until you tell it in which field to put the sorting "
-               "sequence number.";
+        return std::string("Quillan cannot proceed until you tell it in which field to put the "
+                           "sorting sequence number.") +
+               (s.customersSortField.empty()
+                    ? ""
+                    : " " + s.customersSortField +
+                          ", which Quillan never writes over: give the list an empty field "
+                          "named SORT for the sort, and sort again.");
     if (format.outputFieldCheck == OutputFieldCheck::DbaseWidthsAndTypes) {
         for (const auto& f : outputFields)
             if (auto problem = widthProblem(s, f))

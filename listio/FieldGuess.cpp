@@ -192,6 +192,12 @@ void guessFieldsFromContent(FieldRoles& roles, const std::vector<std::vector<std
         fill(roles.zipColumn, vote(&Guess::zip));
     fill(roles.zip5Column, vote(&Guess::zip5));
     fill(roles.zip4Column, vote(&Guess::zip4));
+    // A list that holds some ZIP codes with their +4 and some without, in one field, where one
+    // of the three records has none: the two that have one agree on its field.
+    if (roles.zipColumn == -1 && roles.zip5Column == -1 && roles.zip4Column == -1) {
+        auto anyZip = [](const Guess& r) { return r.zip != -1 ? r.zip : r.zip5; };
+        roles.zipColumn = VoteOfThree(anyZip(g[0]), anyZip(g[1]), anyZip(g[2]));
+    }
     if (named.cityStateColumn == -1) {
         fill(roles.stateColumn, vote(&Guess::state));
         fill(roles.cityColumn, vote(&Guess::city));

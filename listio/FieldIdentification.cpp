@@ -51,6 +51,17 @@ bool tellRoleProblems(ListOpening& opening, const FieldRoles& roles) {
     return problems.empty();
 }
 
+// The words the refusal of a list without a field for the sort gives about a field named
+// for it that holds the customer's data.
+void noteCustomersSortField(ListState& state, const std::vector<CustomersOutputField>& declined) {
+    state.customersSortField.clear();
+    for (const CustomersOutputField& field : declined)
+        if (field.role == &FieldRoles::sortColumn)
+            state.customersSortField = "The field \"" + field.name + "\" holds your own data (\"" +
+                                       field.text + "\" in record " + std::to_string(field.record) +
+                                       ")";
+}
+
 } // namespace
 
 // The roles the person confirms or corrects, or nothing when the person cancelled. Roles
@@ -71,12 +82,14 @@ long IdentifyFields(ListOpening& opening, ListSource& source, long n, int fieldC
     for (const auto& name : names)
         upperNames.push_back(upperAscii(name));
     applyFieldKeywords(roles, upperNames);
-    if (opening.format().namesInFirstRow)
-        keepOutputFieldsOfOwnTexts(roles, source, names, n);
     if (roles.zipColumn == -1)
         guessFieldsFromContent(roles, firstRecords(source, fieldCount, opening.format()),
                                fieldCount);
     adjustZipRoles(roles);
+    noteCustomersSortField(
+        opening.state(),
+        keepOwnOutputFields(roles, source, names, n,
+                            opening.format().sortNumbersAfterName && opening.state().headingLine));
 
     const ListReader reader = opening.request.reader;
     for (;;) {

@@ -4,7 +4,7 @@
 #include "listio/AsciiFormat.h"
 #include "listio/DbfHeader.h"
 #include "listio/DbfListSource.h"
-#include "listio/HeadingRecord.h"
+#include "listio/FirstRowQuestion.h"
 #include "listio/ListNotices.h"
 #include "listio/ListPaths.h"
 #include "listio/PaveListSource.h"
@@ -77,13 +77,15 @@ std::vector<std::vector<std::string>> firstLines(const ListFormat& format, const
 
 // Whether the list's first line names its fields, told once for the whole reading: its
 // format follows (a comma list with a heading is a merge list), and the reading and the
-// writing skip and keep that line.
-bool tellHeadingLine(ListOpening& opening, const std::string& path, int fields) {
+// writing skip and keep that line. Nothing when the list was refused or the person cancelled.
+std::optional<bool> tellHeadingLine(ListOpening& opening, const std::string& path, int fields) {
     const ListFormat& detected = opening.format();
-    const bool heading =
-        firstRowNamesFields(firstLines(detected, path, fields), fields, detected.headerLine);
-    opening.reading.list.format = &formatWithHeading(detected, heading);
-    opening.state().headingLine = heading;
+    const std::optional<bool> heading = firstRowNamesFields(
+        opening, firstLines(detected, path, fields), fields, detected.headerLine);
+    if (!heading)
+        return std::nullopt;
+    opening.reading.list.format = &formatWithHeading(detected, *heading);
+    opening.state().headingLine = *heading;
     return heading;
 }
 
@@ -95,7 +97,10 @@ OpenedList OpenTextList(ListOpening& opening, const std::string& path) {
     list.fields = CountAsciiFields(opening.notices(), opening.format(), path);
     if (list.fields <= 0)
         return {};
-    const bool heading = tellHeadingLine(opening, path, list.fields);
+    const std::optional<bool> told = tellHeadingLine(opening, path, list.fields);
+    if (!told)
+        return {};
+    const bool heading = *told;
     const ListFormat& format = opening.format();
     TextRecordReader reader(path, format, list.fields);
     if (heading)
@@ -117,6 +122,13 @@ OpenedList OpenTextList(ListOpening& opening, const std::string& path) {
     if (status == TextRecordReader::Status::TooLong ||
         status == TextRecordReader::Status::BrokenQuote) {
         refuseUnreadableList(opening.notices(), path, reader.problem());
+        return {};
+    }
+    if (n == 0) {
+        ShowNoRecords(opening.notices(), path,
+                      std::string("Its lines") +
+                          (heading ? " under the one naming the fields" : "") +
+                          " hold nothing but blanks and tabs.");
         return {};
     }
     list.records = n;

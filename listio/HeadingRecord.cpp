@@ -5,6 +5,7 @@
 #include "listio/ZipParser.h"
 
 #include <algorithm>
+#include <array>
 
 namespace quillan {
 
@@ -17,79 +18,105 @@ const std::string& cell(const Row& row, int column) {
     return column >= 0 && static_cast<size_t>(column) < row.size() ? row[column] : none;
 }
 
-std::vector<std::string> upperCells(const Row& row) {
-    std::vector<std::string> names;
-    for (const std::string& text : row)
-        names.push_back(upperAscii(text));
-    return names;
+std::string trimmed(const std::string& text) {
+    auto isSpace = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    size_t first = 0, end = text.size();
+    while (first < end && isSpace(text[first]))
+        ++first;
+    while (end > first && isSpace(text[end - 1]))
+        --end;
+    return text.substr(first, end - first);
 }
 
-bool beginsWithDigit(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    return first != std::string::npos && text[first] >= '0' && text[first] <= '9';
+bool holdsDigit(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The fields that may hold the ZIP: the one the first row's texts would name, and the one
-// the records under it show, whole or as its five digits.
-std::vector<int> zipFields(const std::vector<Row>& rows, int fieldCount) {
+// The keyword of a field role, as the keyword step takes a name (the whole text).
+bool namesARole(const std::string& text) {
     FieldRoles named;
-    applyFieldKeywords(named, upperCells(rows.front()));
-    adjustZipRoles(named);
-    FieldRoles shown;
-    guessFieldsFromContent(shown, {rows.begin() + 1, rows.end()}, fieldCount);
-    adjustZipRoles(shown);
-    return {named.zipColumn, named.zip5Column, shown.zipColumn, shown.zip5Column};
+    applyFieldKeywords(named, {upperAscii(trimmed(text))});
+    return named != FieldRoles{};
 }
 
-bool holdsZipCode(const std::vector<Row>& rows, int fieldCount) {
-    for (int column : zipFields(rows, fieldCount))
-        if (column >= 0 && hasZipForm(cell(rows.front(), column)))
-            return true;
-    return false;
+int rolesNamed(const Row& row) {
+    return static_cast<int>(std::count_if(row.begin(), row.end(), namesARole));
 }
 
-// Only digits, and a decimal point: an amount or a count, which a heading may name by a number
-// as well ("2024").
-bool isNumber(const std::string& text) {
-    return !text.empty() && text.find_first_not_of("0123456789.") == std::string::npos;
-}
-
-// A cell beginning with a digit where each row under it has one, and not only numbers there:
-// a house number over house numbers.
-bool looksLikeTheRowsUnder(const std::vector<Row>& rows) {
-    const std::vector<Row> under(rows.begin() + 1, rows.end());
-    if (under.empty())
-        return false;
-    for (size_t column = 0; column < rows.front().size(); ++column) {
-        const int c = static_cast<int>(column);
-        const bool digitsFirst = std::all_of(under.begin(), under.end(), [c](const Row& row) {
-            return beginsWithDigit(cell(row, c));
-        });
-        const bool numbersOnly = std::all_of(
-            under.begin(), under.end(), [c](const Row& row) { return isNumber(cell(row, c)); });
-        if (digitsFirst && !numbersOnly && beginsWithDigit(cell(rows.front(), c)))
-            return true;
+// The fields where at least half of the rows under the first hold a ZIP code.
+std::vector<int> zipFieldsUnder(const std::vector<Row>& rows, int fieldCount) {
+    std::vector<int> fields;
+    const size_t under = rows.size() - 1;
+    for (int c = 0; c < fieldCount && under > 0; ++c) {
+        const auto zips = std::count_if(rows.begin() + 1, rows.end(),
+                                        [c](const Row& row) { return hasZipForm(cell(row, c)); });
+        if (zips > 0 && 2 * static_cast<size_t>(zips) >= under)
+            fields.push_back(c);
     }
-    return false;
+    return fields;
 }
 
-bool namesAField(const Row& row) {
-    const std::vector<std::string> names = upperCells(row);
-    const bool saysZip = std::any_of(names.begin(), names.end(), [](const std::string& name) {
-        return name.find("ZIP") != std::string::npos;
-    });
-    FieldRoles named;
-    applyFieldKeywords(named, names);
-    return saysZip || named != FieldRoles{};
+// What a customer's record holds in place of a ZIP code: nothing, a number gone wrong, a
+// mark without letters ("-"), a note about the ZIP ("no zip"), or a word for no value.
+bool customersNoZip(const std::string& text) {
+    const std::string upper = upperAscii(text);
+    static const std::array<const char*, 7> noValue = {"N/A",  "NA",  "NONE", "UNKNOWN",
+                                                       "NULL", "TBD", "NIL"};
+    return text.empty() || holdsDigit(text) ||
+           std::none_of(upper.begin(), upper.end(), [](char c) { return c >= 'A' && c <= 'Z'; }) ||
+           upper.find("ZIP") != std::string::npos ||
+           std::find(noValue.begin(), noValue.end(), upper) != noValue.end();
+}
+
+FirstRowReading reading(FirstRow row, std::string zipCell = {}) {
+    return {row, std::move(zipCell)};
 }
 
 } // namespace
 
-bool firstRowNamesFields(const std::vector<std::vector<std::string>>& rows, int fieldCount,
-                         bool kindNamesFields) {
-    if (rows.empty() || holdsZipCode(rows, fieldCount) || looksLikeTheRowsUnder(rows))
-        return false;
-    return kindNamesFields || namesAField(rows.front());
+bool namesTheZipField(const std::string& text) {
+    std::string letters;
+    for (char c : upperAscii(text))
+        if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+')
+            letters += c;
+    static const std::array<const char*, 20> names = {
+        "ZIP",      "ZIPCODE",     "ZIPCODES",  "ZIP5",       "ZIPCODE5",
+        "ZIP4",     "ZIP+4",       "ZIPPLUS4",  "ZIP9",       "POSTCODE",
+        "POSTAL",   "POSTALCODE",  "ZIPPOSTAL", "POSTALZIP",  "ZIPPOSTALCODE",
+        "OWNERZIP", "TAXPAYERZIP", "MAILZIP",   "MAILINGZIP", "HOMEZIP"};
+    return std::find(names.begin(), names.end(), letters) != names.end();
+}
+
+FirstRowReading whatTheFirstRowIs(const std::vector<std::vector<std::string>>& rows, int fieldCount,
+                                  bool kindNamesFields) {
+    if (rows.empty())
+        return reading(FirstRow::Record);
+    const Row& first = rows.front();
+    std::vector<int> zipFields = zipFieldsUnder(rows, fieldCount);
+    const bool shown = !zipFields.empty();
+    if (!shown)
+        for (int c = 0; c < static_cast<int>(first.size()); ++c)
+            zipFields.push_back(c);
+    auto anyCell = [&](auto test) {
+        return std::any_of(zipFields.begin(), zipFields.end(),
+                           [&](int c) { return test(cell(first, c)); });
+    };
+    if (anyCell([](const std::string& text) { return hasZipForm(text); }))
+        return reading(FirstRow::Record);
+    if (anyCell(namesTheZipField))
+        return reading(FirstRow::Heading);
+    const bool namesFields = rolesNamed(first) >= 2;
+    if (!shown)
+        return reading(namesFields || kindNamesFields ? FirstRow::Heading : FirstRow::Record);
+    // The ZIP field: the first that the row does not name for another role.
+    const auto zip = std::find_if(zipFields.begin(), zipFields.end(),
+                                  [&](int c) { return !namesARole(cell(first, c)); });
+    if (zip == zipFields.end())
+        return reading(FirstRow::Record);
+    const std::string text = trimmed(cell(first, *zip));
+    if (customersNoZip(text))
+        return reading(FirstRow::Record);
+    return namesFields ? reading(FirstRow::Heading) : reading(FirstRow::Undecided, text);
 }
 
 } // namespace quillan

@@ -2,6 +2,7 @@
 
 #include "accessdb/components/ETDBEngineError.h"
 #include "core/Convert.h"
+#include "listio/ListFileError.h"
 #include "listio/ListPaths.h"
 #include "platform/storage/StorageError.h"
 #include "xls/XlsError.h"
@@ -70,6 +71,8 @@ ListFailure describeListFailure(const std::exception& error) {
         return {"The file is damaged, or is not an Excel workbook: Quillan cannot find a "
                 "complete workbook in it.",
                 true};
+    if (dynamic_cast<const DamagedListError*>(&error))
+        return {error.what(), true};
     return {error.what(), false};
 }
 

@@ -16,6 +16,14 @@ public:
     static ListFileError cannotRead(const std::string& path, int error);
 };
 
+// A list file that was read but does not hold what its own layout says (a dBase record that
+// begins with neither of the marks every record begins with): the message says what is
+// wrong with it, so the person is not sent to look for another program holding it.
+class DamagedListError : public ListFileError {
+public:
+    using ListFileError::ListFileError;
+};
+
 // Opens a list file for reading: a plain file only (a named pipe or a device would make
 // the program wait or read without end). Throws ListFileError, naming why, otherwise.
 std::FILE* openListFile(const std::string& path);

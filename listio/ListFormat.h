@@ -55,10 +55,9 @@ struct ListFormat {
     // The first line names the fields and is no record, unless it holds a customer
     // (listio/HeadingRecord.h).
     bool headerLine = false;
-    // The field names, when the list has any, are the texts of its first row or line, which
-    // may as well hold a customer: a text list or a worksheet, not a table with names of its
-    // own.
-    bool namesInFirstRow = false;
+    // With a heading, the sort numbers written into the list follow the sort field's name
+    // ("SORT000001"): a worksheet, which the mailer sorts on that field as text.
+    bool sortNumbersAfterName = false;
     // The field roles are found and confirmed; false where the format fixes them.
     bool identifiesFields = true;
     // Read to the table's end, however many records it held when counted.

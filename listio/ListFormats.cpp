@@ -58,7 +58,6 @@ ListFormat textFormat(const char* name, std::optional<platform::FileFilter> filt
     f.delimiter = delimiter;
     f.closingDelimiter = delimiter == '|';
     f.headerLine = headerLine;
-    f.namesInFirstRow = true;
     f.open = OpenTextList;
     f.reopen = reopenText;
     f.writer = writerOf<WriteTextList>;
@@ -77,7 +76,7 @@ ListFormat accessFormat() {
 
 ListFormat excelFormat() {
     ListFormat f{.name = KindExcel, .extensions = {".XLS"}, .filter = {{"Excel", {"*.XLS"}}}};
-    f.namesInFirstRow = true;
+    f.sortNumbersAfterName = true;
     f.partName = "sheet";
     f.open = OpenExcelList;
     f.writer = writerOf<WriteExcelList>;

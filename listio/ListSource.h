@@ -54,6 +54,12 @@ public:
     // past the last record. Reading record k + 1 after record k is the cheap case. Throws
     // ListFileError when the file cannot be read.
     virtual bool read(long k, int fields, ListRecord& record) = 0;
+    // The same, with every value a field holds as text, whatever its type: what the record
+    // holds of the customer's, where read() shows only the fields that can give a ZIP, a city
+    // or a state.
+    virtual bool readValues(long k, int fields, ListRecord& record) {
+        return read(k, fields, record);
+    }
     // From now on records are read for these roles: a source whose fields can hold numbers
     // gives a number in a ZIP field the leading zeros its digits lost.
     virtual void readFor(const FieldRoles&) {}

@@ -71,6 +71,10 @@ struct ListState : FieldRoles {
     // The sum of every byte of the list file when it was read (contentsSumOf), for a list whose
     // sort information goes into it; nothing otherwise.
     std::optional<unsigned long long> listContents;
+    // Where a field named for the sort holds the customer's data, which it keeps: the words
+    // that say so ("The field \"ORDER\" holds your own data (\"A-10423\" in record 1)");
+    // empty otherwise.
+    std::string customersSortField;
     // dBase records marked deleted in the last read.
     int32_t deletedRecordCount = 0;
 

@@ -3,6 +3,7 @@
 #include "core/Convert.h"
 #include "listio/FieldChecks.h"
 #include "listio/ListFormat.h"
+#include "listio/ListNotices.h"
 #include "listio/ListPaths.h"
 #include "listio/PieceCity.h"
 #include "listio/TextRecordReader.h"
@@ -181,10 +182,20 @@ void ReadListRecords(ListOpening& opening, ListSource& source, long n, int field
         // A list of one line has no line end to follow: the platform's own is used.
         list.lineEnd = *first.lastLineEnd() ? first.lastLineEnd() : "\r\n";
     }
+    const size_t before = opening.mailing().tables.pieces.size();
     Reader(opening, source, n, fieldCount).run();
     // Nothing more is asked of a person who has said to stop.
-    if (!platform::interruptionRequested())
-        askInCountyRates(opening);
+    if (platform::interruptionRequested())
+        return;
+    if (opening.mailing().tables.pieces.size() == before) {
+        ShowNoRecords(opening.notices(), path,
+                      list.deletedRecordCount > 0
+                          ? "All " + std::to_string(list.deletedRecordCount) +
+                                " of its records are marked deleted."
+                          : "None of the records it counted is there any more.");
+        return;
+    }
+    askInCountyRates(opening);
 }
 
 } // namespace quillan

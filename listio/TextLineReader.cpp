@@ -61,9 +61,11 @@ TextLineReader::Status TextLineReader::next(std::string& line) {
         char terminator = *stop;
         ++pos_;
         lastEnd_ = terminator == '\n' ? "\n" : "\r";
-        if (terminator == '\r' && peek() == '\n') {
+        // A line feed and a return, in either order, end one line.
+        const char other = terminator == '\r' ? '\n' : '\r';
+        if (peek() == other) {
             ++pos_;
-            lastEnd_ = "\r\n";
+            lastEnd_ = terminator == '\r' ? "\r\n" : "\n\r";
         }
         ++lines_;
         return Status::Line;

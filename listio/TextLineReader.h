@@ -6,8 +6,9 @@
 
 namespace quillan {
 
-// Reads a text list line by line without holding the file: a line ends at CR LF, at a lone
-// LF or at a lone CR, and a UTF-8 byte-order mark before the first line is dropped. A line
+// Reads a text list line by line without holding the file: a line ends at CR LF, at LF CR
+// (as some programs end theirs), at a lone LF or at a lone CR, and a UTF-8 byte-order mark
+// before the first line is dropped. A line
 // longer than MaxLineBytes stops the reading, so that a binary file is never taken whole
 // as one record.
 class TextLineReader {
@@ -28,7 +29,7 @@ public:
     bool skip(long n);
     // Lines read so far.
     long linesRead() const { return lines_; }
-    // How the last line read ended: "\r\n", "\n", "\r", or "" at the end of the file.
+    // How the last line read ended: "\r\n", "\n\r", "\n", "\r", or "" at the end of the file.
     const char* lastLineEnd() const { return lastEnd_; }
 
 private:

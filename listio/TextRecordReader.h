@@ -39,7 +39,8 @@ public:
     // The line of the file the last record began on (1-based), and the line it ended on.
     long firstLine() const { return firstLine_; }
     long lastLine() const { return firstLine_ + lineSpan_ - 1; }
-    // How the last record's last line ended: "\r\n", "\n", "\r", or "" at the file's end.
+    // How the last record's last line ended: "\r\n", "\n\r", "\n", "\r", or "" at the file's
+    // end.
     const char* lastLineEnd() const { return lastEnd_; }
     // After TooLong or BrokenQuote: why the record cannot be read, as a sentence.
     const std::string& problem() const { return problem_; }

@@ -310,10 +310,11 @@ private:
     std::map<std::string, std::string> forms_;
 };
 
-// The records of a tab list as an Access table whose last three columns are named as the
-// sort, tray and package fields are ("USER6", "USER7", "USER8"), so that an unattended run
-// writes the sort information into them. The fill tool's table names them data7 to data9;
-// the names are changed where the table definition holds them (UTF-16, the same length).
+// The records of a tab list as an Access table whose empty columns after the county are
+// named as the sort and tray fields are ("USER6", "USER7"), so that an unattended run writes
+// the sort information into them. The fill tool's table names them data8 and data9 (data7
+// holds the county); the names are changed where the table definition holds them (UTF-16,
+// the same length).
 std::string accessListWithOutputFields(const std::string& path,
                                        const std::vector<std::string>& records) {
     test::accessTable(path, records);
@@ -324,7 +325,7 @@ std::string accessListWithOutputFields(const std::string& path,
             wide += std::string{c, '\0'};
         return wide;
     };
-    for (auto [from, to] : {std::pair{"data7", "USER6"}, {"data8", "USER7"}, {"data9", "USER8"}})
+    for (auto [from, to] : {std::pair{"data8", "USER6"}, {"data9", "USER7"}})
         for (size_t at = bytes.find(utf16(from)); at != std::string::npos;
              at = bytes.find(utf16(from), at))
             bytes.replace(at, 10, utf16(to));
@@ -372,6 +373,16 @@ TEST(UnattendedRun, SortedListExitsZeroWithOneSummaryLineAndASilentStandardError
                          " (0 rejected); sort information in " + list + "; sort result in " +
                          f.path("qlPrint") + "\n");
     EXPECT_EQ(linesOf(readAll(list)).front(), "NAME,ZIP,tray,package,endorsement\r");
+
+    // A name that holds a line break and a terminal's escape is shown, never obeyed: the
+    // summary stays one line.
+    const std::string odd = f.list("mail\nQuillan sorted\x1b[2J.txt", 4);
+    o = f.run(odd);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out.find(odd), std::string::npos);
+    EXPECT_EQ(linesOf(o.out).size(), 1u) << o.out;
+    EXPECT_NE(o.out.find("mail\\nQuillan sorted\\x1b[2J.txt (0 rejected)"), std::string::npos)
+        << o.out;
 }
 
 TEST(UnattendedRun, WhatIsNoFileIsRefusedAtOnceAndNothingIsWritten) {

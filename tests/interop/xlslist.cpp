@@ -5,6 +5,7 @@
 // message, when the file cannot be read.
 
 #include "listio/ExcelListSource.h"
+#include "listio/HeadingRecord.h"
 #include "xls/Workbook.h"
 
 #include <cstdio>
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
         xls::Sheet& sheet = book.sheets().item(0);
         const int fields = sheet.lastCol + 1;
         quillan::ExcelListSource source(sheet, fields);
+        source.setHeadingRow(quillan::whatTheFirstRowIs(source.leadingRows(), fields, false).row ==
+                             quillan::FirstRow::Heading);
         std::printf("%d\n", static_cast<int>(book.version()));
         auto print = [](const std::vector<std::string>& fieldTexts) {
             std::string line;

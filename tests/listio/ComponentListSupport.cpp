@@ -1,5 +1,9 @@
 #include "tests/listio/ComponentListSupport.h"
 
+#include "mdbengine/dao/DBEngine.h"
+#include "mdbengine/dao/Database.h"
+#include "mdbengine/dao/Recordset.h"
+#include "platform/fs/FileBytes.h"
 #include "xls/Workbook.h"
 
 #include <algorithm>
@@ -181,6 +185,45 @@ std::string accessTable(const std::string& path, const std::vector<std::string>&
     std::ofstream(list, std::ios::binary) << bytes;
     runCommand(std::string(QUILLAN_MDBFILL) + " '" + list + "' '" + path + "' --empty");
     std::remove(list.c_str());
+    return path;
+}
+
+void renameAccessColumns(const std::string& path,
+                         const std::vector<std::pair<std::string, std::string>>& names) {
+    auto ucs2 = [](const std::string& name) {
+        std::string out{static_cast<char>(2 * name.size()), '\0'};
+        for (char c : name)
+            out += std::string{c, '\0'};
+        return out;
+    };
+    std::string bytes = platform::readFileBytes(path).value();
+    const size_t definition = bytes.find(ucs2("data1") + ucs2("data3") + ucs2("data4"));
+    ASSERT_NE(definition, std::string::npos);
+    for (const auto& [from, to] : names) {
+        ASSERT_EQ(from.size(), to.size());
+        const size_t at = bytes.find(ucs2(from), definition);
+        ASSERT_NE(at, std::string::npos) << from;
+        bytes.replace(at, 2 * from.size() + 2, ucs2(to));
+    }
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string accessList(const std::string& path, const std::vector<std::vector<std::string>>& rows) {
+    namespace dao = mdbengine;
+    accessTable(path, {});
+    dao::DBEngine engine;
+    std::shared_ptr<dao::Database> database;
+    EXPECT_EQ(engine.openDatabase(path, false, false, {}, database), dao::statusOk);
+    std::shared_ptr<dao::Recordset> recordset;
+    EXPECT_EQ(database->openRecordset("Table1", -1, recordset), dao::statusOk);
+    for (const auto& row : rows) {
+        EXPECT_EQ(recordset->addNew(), dao::statusOk);
+        for (size_t c = 0; c < row.size(); ++c)
+            if (!row[c].empty())
+                recordset->setColumnValue(c, dao::Variant::text(row[c]));
+        EXPECT_EQ(recordset->update(), dao::statusOk);
+    }
+    EXPECT_EQ(database->close(), dao::statusOk);
     return path;
 }
 

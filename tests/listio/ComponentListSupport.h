@@ -55,6 +55,15 @@ std::vector<std::string> xlrdCells(const std::string& path);
 // tab-separated records in its first columns, made by the fill tool.
 std::string accessTable(const std::string& path, const std::vector<std::string>& tabRecords);
 
+// Gives columns of an Access table made by accessTable() or accessList() names of the same
+// length ("data1" to "USER6"), in its table definition.
+void renameAccessColumns(const std::string& path,
+                         const std::vector<std::pair<std::string, std::string>>& names);
+
+// An Access table "Table1" as accessTable() makes it, holding these rows as texts in its
+// nine columns from the first (an empty value is Null).
+std::string accessList(const std::string& path, const std::vector<std::vector<std::string>>& rows);
+
 // The rows of an Access table as mdb-export writes them, the header line first.
 std::vector<std::string> mdbExport(const std::string& path, const std::string& table);
 

@@ -23,12 +23,14 @@ namespace {
 const std::vector<TableField> fields = {{"NAME", 'C', 12}, {"ZIP", 'C', 10}, {"SORT", 'C', 10},
                                         {"TRAY", 'C', 5},  {"PKG", 'C', 5},  {"OEL", 'C', 20}};
 
+// Ann and Cy hold what an earlier sort wrote; the deleted record holds anything.
 std::string table() {
-    return dbfTable(fields, {{false, {"Ann", "75201", "old", "x", "y", "z"}},
-                             {false, {"Bo", "75202"}},
-                             {true, {"Gone", "75201", "keep", "k", "k", "k"}},
-                             {false, {"Cy", "ABCDE", "", "", "", "old endorsement"}},
-                             {false, {"Ed", "75201"}}});
+    return dbfTable(fields,
+                    {{false, {"Ann", "75201", "000007", "00003", "00002", "*******5-DIGIT 75202"}},
+                     {false, {"Bo", "75202"}},
+                     {true, {"Gone", "75201", "keep", "k", "k", "k"}},
+                     {false, {"Cy", "ABCDE", "", "", "", "*********3-DIGIT 752"}},
+                     {false, {"Ed", "75201"}}});
 }
 
 constexpr size_t kHeader = 32 + 32 * 6 + 1;

@@ -79,7 +79,7 @@ TEST(Dbase, ContentGuessVotesOverTheFirstRecordAlone) {
     EXPECT_EQ(guessed, -1);
 }
 
-TEST(Dbase, EachDamagedHeaderGivesOneMessageAndNoRecords) {
+TEST(Dbase, EachDamagedTableGivesOneMessageAndNoRecords) {
     std::string good = sampleTable();
     struct Damage {
         const char* what;
@@ -95,6 +95,12 @@ TEST(Dbase, EachDamagedHeaderGivesOneMessageAndNoRecords) {
     std::string longRecords = good;
     longRecords[10] = static_cast<char>(10001 & 0xFF);
     longRecords[11] = static_cast<char>(10001 >> 8);
+    // A header one byte longer than its fields, with no byte there: the records begin a byte
+    // before it says. A record in the middle that begins with another byte than its mark.
+    std::string byteShort = good, markless = good;
+    ++byteShort[8];
+    markless[32 + 5 * 32 + 1 + 2 * (1 + 20 + 20 + 2 + 10 + 6)] = 'X';
+
     std::vector<Damage> damages = {
         {"short", good.substr(0, 31), "too short to be a dBase table"},
         {"version", badVersion, "not a dBase III, dBase IV or FoxPro table"},
@@ -103,6 +109,12 @@ TEST(Dbase, EachDamagedHeaderGivesOneMessageAndNoRecords) {
         {"fields", manyFields, "more than 100 fields"},
         {"record length", longRecords,
          "Sorry, but the records in this file have too many characters for Quillan to handle."},
+        {"records a byte early", byteShort,
+         "Quillan cannot read bad.dbf. Its records do not begin where its header says: record 1 "
+         "begins with the byte 0x41"},
+        {"a record without its mark", markless,
+         "Quillan could not read bad.dbf. Its records do not begin where its header says: "
+         "record 3 begins with the byte 0x58"},
     };
     for (const auto& d : damages) {
         ListFixture f;
@@ -113,6 +125,15 @@ TEST(Dbase, EachDamagedHeaderGivesOneMessageAndNoRecords) {
         EXPECT_EQ(f.reading.mailing.tables.pieces.size(), 0u);
         EXPECT_EQ(f.formatRead(), "") << d.what;
     }
+    // Nothing but deleted records, past the field dialog.
+    ListFixture f;
+    EXPECT_EQ(f.open(f.write("gone.dbf", dbfTable(addressFields,
+                                                  {{true, {"Ann Lee", "Dallas", "TX", "75201"}},
+                                                   {true, {"Bo Diaz", "Austin", "TX", "78701"}}}))),
+              "");
+    EXPECT_EQ(f.messageTexts(),
+              std::vector<std::string>{"There are no records to sort in gone.dbf. "
+                                       "All 2 of its records are marked deleted."});
 }
 
 namespace {

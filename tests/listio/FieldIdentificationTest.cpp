@@ -4,6 +4,7 @@
 #include "listio/FieldGuess.h"
 #include "listio/FormatNames.h"
 #include "listio/ListFormat.h"
+#include "listio/OwnOutputTexts.h"
 #include "tests/listio/ListTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +181,35 @@ const char* noZip = "Quillan cannot proceed until you tell it which field(s) con
                     "codes.";
 
 } // namespace
+
+// What a sort could have written into each field of the sort information, as it was written
+// or as a spreadsheet or database kept it, and nothing of the customer's.
+TEST(OwnOutput, OnlyWhatASortCouldHaveWrittenIsQuillans) {
+    auto own = [](int FieldRoles::*role, const std::string& text, const std::string& prefix = "") {
+        return isOwnOutputText(role, text, prefix);
+    };
+    const auto sort = &FieldRoles::sortColumn, tray = &FieldRoles::trayColumn,
+               endorsement = &FieldRoles::endorsementColumn;
+    for (const char* text : {"", "   ", "000149", "149", "149.0", "100000", "  000007  "})
+        EXPECT_TRUE(own(sort, text)) << text;
+    for (const char* text :
+         {"0", "000000", "100001", "104233", "A-10423", "Paid", "-1", "1.5", "1e3", "0000100001"})
+        EXPECT_FALSE(own(sort, text)) << text;
+    EXPECT_TRUE(own(tray, "00000"));
+    EXPECT_TRUE(own(tray, "7"));
+    EXPECT_FALSE(own(tray, "Quote"));
+    // A worksheet with a heading has its sort numbers after the field's name, never bare.
+    EXPECT_TRUE(own(sort, "ORDER000149", "ORDER"));
+    for (const char* text : {"000149", "104233", "ORDER149", "ORDER104233", "SORT000149"})
+        EXPECT_FALSE(own(sort, text, "ORDER")) << text;
+    EXPECT_EQ(sortNumberPrefix(" ORDER\t"), "ORDER");
+    for (const char* text : {"*******5-DIGIT 75201", "*********3-DIGIT 752", "*************SCF 750",
+                             "**ALL FOR AADC 75199", "*******MIXED ADC 752",
+                             "********************", "*******5-DIGIT 75201     "})
+        EXPECT_TRUE(own(endorsement, text)) << text;
+    for (const char* text : {"**VIP**", "** CALL FIRST **", "*******5-DIGIT 7520", "NEW"})
+        EXPECT_FALSE(own(endorsement, text)) << text;
+}
 
 TEST(FieldChecks, ZipCountyAndStateChecksReportTogether) {
     Checks c;

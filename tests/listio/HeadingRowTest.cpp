@@ -107,50 +107,74 @@ void expectEveryLineKept(const std::vector<std::string>& was,
 } // namespace
 
 // The rule itself, over rows as a list's first row and the rows under it.
-TEST(HeadingRow, AFirstRowIsAHeadingOnlyWhenItNamesAFieldAndHoldsNoCustomer) {
+TEST(HeadingRow, AFirstRowIsAHeadingExactlyWhenItsZipFieldNamesTheField) {
     const std::vector<Row> under = {{"ANN LEE", "1 MAIN ST", "DALLAS", "TX", "75201"},
                                     {"BO DIAZ", "2 ELM ST", "WACO", "TX", "77001-1234"},
                                     {"CY ROSS", "3 OAK ST", "DALLAS", "TX", "75201"}};
-    auto names = [&](const Row& first, bool kindNamesFields = false) {
+    auto firstRow = [&](const Row& first, bool kindNamesFields = false) {
         std::vector<Row> rows{first};
         rows.insert(rows.end(), under.begin(), under.end());
-        return firstRowNamesFields(rows, 5, kindNamesFields);
+        return whatTheFirstRowIs(rows, 5, kindNamesFields).row;
     };
-    EXPECT_TRUE(names({"NAME", "ADDRESS", "CITY", "ST", "ZIP"}));
-    EXPECT_TRUE(names({"Name", "Street", "Town", "State", "Postcode"})) << "STATE names a field";
-    EXPECT_TRUE(names({"NAME", "ADDR1", "TOWN", "ST", "ZIP CODE 5"})) << "a name with digits";
-    EXPECT_FALSE(names({"NAME", "STREET", "TOWN", "PROVINCE", "POSTCODE"})) << "names no field";
-    EXPECT_TRUE(names({"NAME", "STREET", "TOWN", "PROVINCE", "POSTCODE"}, true))
-        << "a bar list's first line names the fields unless it holds a customer";
+    EXPECT_EQ(firstRow({"NAME", "ADDRESS", "CITY", "ST", "ZIP"}), FirstRow::Heading);
+    EXPECT_EQ(firstRow({"Name", "Street", "Town", "Province", "Postcode"}), FirstRow::Heading);
+    EXPECT_EQ(firstRow({"NAME", "ADDR1", "TOWN", "ST", "ZIP CODE 5"}), FirstRow::Heading);
+    EXPECT_EQ(firstRow({"NAME", "ADDRESS", "CITY", "State", "Z"}), FirstRow::Heading)
+        << "an unknown ZIP name in a row that names two fields";
+    EXPECT_EQ(firstRow({"NAME", "STREET", "TOWN", "PROVINCE", "PC"}, true), FirstRow::Undecided)
+        << "nothing tells an unknown ZIP name from a customer's word";
 
-    // A customer whose cells say a keyword or the letters ZIP, also where the kind would
-    // begin with a heading: the ZIP, or a house number under which every record has one.
-    EXPECT_FALSE(names({"ZIPPORAH JONES", "9 ASH ST", "DALLAS", "TX", "75201"}, true));
-    EXPECT_FALSE(names({"Order", "CITY", "State", "County", "75201"}, true));
-    EXPECT_FALSE(names({"ANN LEE", "1 MAIN ST", "CITY", "ZIP", ""}, true)) << "no ZIP";
-    EXPECT_FALSE(names({"ANN LEE", "1 MAIN ST", "DALLAS", "TX", "Zip"}, true));
-    EXPECT_FALSE(names({"ANN LEE", "Sort", "DALLAS", "TX", "75201-1234"}, true));
+    // A customer, whatever its other cells say, also where the kind would begin with a
+    // heading: a ZIP code, or what a customer holds in place of one.
+    for (const Row& customer :
+         std::vector<Row>{{"ZIPPORAH JONES", "9 ASH ST", "DALLAS", "TX", "75201"},
+                          {"Order", "CITY", "State", "County", "75201"},
+                          {"ANN LEE", "1 MAIN ST", "CITY", "ZIP", ""},
+                          {"ANN LEE", "Sort", "DALLAS", "TX", "75201-1234"},
+                          {"Company", "PO BOX 12", "City", "State", "Sort"},
+                          {"Company", "RR 2", "City", "State", "ZIP unknown, ask"},
+                          {"Company", "RR 2", "Tray", "Order", "4790"}})
+        EXPECT_EQ(firstRow(customer, true), FirstRow::Record) << testing::PrintToString(customer);
 
-    // A sheet sorted last month: its tray and package numbers are five digits, as a ZIP is.
-    EXPECT_TRUE(firstRowNamesFields({{"TRAY", "PKG", "SORT", "NAME", "POSTCODE"},
-                                     {"00001", "00001", "SORT000001", "ANN", "75201"},
-                                     {"00001", "00001", "SORT000002", "CY", "75201"},
-                                     {"00002", "00002", "SORT000003", "BO", "77001"}},
-                                    5, false));
-    // Numbers may name columns of amounts; a customer's amounts are numbers too, and their
-    // address tells them.
-    const std::vector<Row> gifts = {{"ANN LEE", "1 MAIN ST", "75201", "25", "10.50"},
-                                    {"BO DIAZ", "2 ELM ST", "77001-1234", "100", "0"},
-                                    {"CY ROSS", "3 OAK ST", "75201", "5", "20"}};
-    auto overGifts = [&](const Row& first) {
+    // Names that begin with digits over values that begin with digits, as house numbers do
+    // under an address: the ZIP field's name tells the heading.
+    const std::vector<Row> dated = {{"ANN LEE", "1/5/2024", "25 USD", "214-555-0101", "75201"},
+                                    {"BO DIAZ", "2/9/2024", "100 USD", "214-555-0102", "77001"},
+                                    {"CY ROSS", "3/1/2023", "5 USD", "214-555-0103", "75201-0001"}};
+    auto overDated = [&](const Row& first) {
         std::vector<Row> rows{first};
-        rows.insert(rows.end(), gifts.begin(), gifts.end());
-        return firstRowNamesFields(rows, 5, false);
+        rows.insert(rows.end(), dated.begin(), dated.end());
+        return whatTheFirstRowIs(rows, 5, false).row;
     };
-    EXPECT_TRUE(overGifts({"NAME", "ADDRESS", "ZIP", "2024", "2025"}));
-    EXPECT_FALSE(overGifts({"DI LOPEZ", "4 PINE ST", "Zip", "2024", "15"}));
-    // A heading with nothing under it.
-    EXPECT_TRUE(firstRowNamesFields({{"NAME", "ZIP"}}, 2, false));
+    EXPECT_EQ(overDated({"NAME", "1ST CONTACT", "2024 GIFT", "2ND PHONE", "ZIP"}),
+              FirstRow::Heading);
+    EXPECT_EQ(overDated({"DI LOPEZ", "1/5/2022", "2024 GIFT", "2ND PHONE", "75301"}),
+              FirstRow::Record);
+
+    // A sheet sorted last month: its tray and package numbers are five digits, as a ZIP is,
+    // and a spreadsheet may have made numbers of them since.
+    EXPECT_EQ(whatTheFirstRowIs({{"TRAY", "PKG", "SORT", "NAME", "POSTCODE"},
+                                 {"00001", "00001", "SORT000001", "ANN", "75201"},
+                                 {"00001", "00001", "SORT000002", "CY", "75201"},
+                                 {"00002", "00002", "SORT000003", "BO", "77001"}},
+                                5, false)
+                  .row,
+              FirstRow::Heading);
+    // Where the rows under it show no ZIP field, a ZIP code still tells a customer, and the
+    // kind a heading.
+    const std::vector<Row> badZips = {{"BO DIAZ", "2 ELM ST", "WACO", "TX", "7700"},
+                                      {"CY ROSS", "3 OAK ST", "DALLAS", "TX", ""}};
+    auto overBadZips = [&](const Row& first, bool kindNamesFields) {
+        std::vector<Row> rows{first};
+        rows.insert(rows.end(), badZips.begin(), badZips.end());
+        return whatTheFirstRowIs(rows, 5, kindNamesFields).row;
+    };
+    EXPECT_EQ(overBadZips({"ZIPPORAH JONES", "9 ASH ST", "DALLAS", "TX", "75201"}, true),
+              FirstRow::Record);
+    EXPECT_EQ(overBadZips({"NAME", "STREET", "TOWN", "PROVINCE", "PC"}, true), FirstRow::Heading);
+    EXPECT_EQ(overBadZips({"NAME", "STREET", "TOWN", "PROVINCE", "PC"}, false), FirstRow::Record);
+    EXPECT_EQ(whatTheFirstRowIs({{"NAME", "ZIP"}}, 2, false).row, FirstRow::Heading)
+        << "a heading with nothing under it";
 }
 
 // Each keyword (in any case) and the letters ZIP in any column of the first record of a
@@ -301,7 +325,12 @@ TEST(HeadingRow, AFieldOfTheCustomersDataIsNeverNamedForTheSort) {
         const std::string before = platform::readFileBytes(path).value();
         WriterFixture g({path, "NOSTOP"});
         EXPECT_EQ(g.open(path, 0), "");
-        EXPECT_EQ(g.messageTexts(), std::vector<std::string>{UnsortedTheSortField});
+        EXPECT_EQ(g.messageTexts(),
+                  std::vector<std::string>{std::string(UnsortedTheSortField) +
+                                           " The field \"ORDER\" holds your own data (\"NEW\" in "
+                                           "record 1), which Quillan never writes over: give the "
+                                           "list an empty field named SORT for the sort, and sort "
+                                           "again."});
         EXPECT_EQ(platform::readFileBytes(path).value(), before);
     }
     {
@@ -345,5 +374,48 @@ TEST(HeadingRow, AFieldOfTheCustomersDataIsNeverNamedForTheSort) {
                                     }),
                       1);
         }
+    }
+}
+
+// Where the rows cannot tell whether the first line names the fields (a word in the ZIP field
+// that names no ZIP field, in a row that names no more than one), the person is asked, and an
+// unattended run refuses, saying what to change, the list as it was.
+TEST(HeadingRow, WhereTheRowsCannotTellThePersonIsAskedAndAnUnattendedRunRefuses) {
+    std::vector<Row> rows = customers();
+    rows.insert(rows.begin(), Row{"NAME", "STREET", "TOWN", "PROVINCE", "PC", "NOTE"});
+    {
+        WriterFixture f;
+        const std::string path = writeList(f, Kind::Tab, rows);
+        const std::string before = platform::readFileBytes(path).value();
+        WriterFixture g({path, "NOSTOP"});
+        EXPECT_EQ(g.open(path, 0), "");
+        ASSERT_EQ(g.messageTexts().size(), 1u);
+        EXPECT_EQ(g.messageTexts()[0].rfind("Quillan cannot tell whether the first line of "
+                                            "list.txt names the fields or holds a customer: it "
+                                            "holds \"PC\" where the lines under it hold ZIP codes",
+                                            0),
+                  0u)
+            << g.messageTexts()[0];
+        EXPECT_NE(g.messageTexts()[0].find("If it names the fields, call that field ZIP"),
+                  std::string::npos);
+        EXPECT_EQ(platform::readFileBytes(path).value(), before);
+    }
+    for (const platform::ModalResult answer :
+         {platform::ModalResult::Yes, platform::ModalResult::No, platform::ModalResult::Cancel}) {
+        SCOPED_TRACE(platform::toString(answer));
+        WriterFixture f;
+        f.setLine(&SettingsLists::prefsList, 2, "1");
+        const std::string path = writeList(f, Kind::Workbook, rows);
+        f.ui().answerNextMessage(answer);
+        const std::string read = f.open(path);
+        ASSERT_FALSE(f.ui().messages().empty());
+        EXPECT_EQ(f.ui().messages()[0].buttons, platform::MessageButtons::YesNoCancel);
+        EXPECT_EQ(read, answer == platform::ModalResult::Cancel ? "" : path);
+        if (answer == platform::ModalResult::Cancel) {
+            EXPECT_EQ(f.outcome, ReadOutcome::Cancelled);
+            continue;
+        }
+        EXPECT_EQ(f.reading.list.state.headingLine, answer == platform::ModalResult::Yes);
+        EXPECT_EQ(f.reading.mailing.recordCount(), answer == platform::ModalResult::Yes ? 4 : 5);
     }
 }

@@ -490,6 +490,9 @@ TEST(OpenList, RefusalsSayWhatTheFileHolds) {
              Case{"long.txt", longLine, "Quillan cannot read long.txt. Line 3 of the file",
                   "Line 3 of the file is longer than 1,048,576 bytes, more than Quillan reads "
                   "as one line."},
+             Case{"blanks.txt", "\t\t\r\n \t\t \r\n\t\t\r\n",
+                  "There are no records to sort in blanks.txt.",
+                  "Its lines hold nothing but blanks and tabs."},
              Case{"header.txt", "NAME,ADDRESS,ZIP\r\n",
                   "There are no records to sort in header.txt.",
                   "The file holds only its first line, the one naming the fields."},

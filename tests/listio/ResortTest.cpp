@@ -6,7 +6,6 @@
 #include "tests/listio/ComponentListSupport.h"
 #include "xls/Workbook.h"
 
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -51,29 +50,6 @@ void expectResortsLikeTheFirst(const std::string& path, const Contents& contents
         EXPECT_EQ(f.reading.list.state.roles(), first);
         EXPECT_EQ(contents(path), sorted);
     }
-}
-
-// Gives columns of an Access table made by accessTable() names of the same length, in its
-// table definition, where the names stand one after another (each its length in bytes, then
-// its UCS-2 text).
-void renameAccessColumns(const std::string& path,
-                         const std::vector<std::pair<std::string, std::string>>& names) {
-    auto ucs2 = [](const std::string& name) {
-        std::string out{static_cast<char>(2 * name.size()), '\0'};
-        for (char c : name)
-            out += std::string{c, '\0'};
-        return out;
-    };
-    std::string bytes = platform::readFileBytes(path).value();
-    const size_t definition = bytes.find(ucs2("data1") + ucs2("data3") + ucs2("data4"));
-    ASSERT_NE(definition, std::string::npos);
-    for (const auto& [from, to] : names) {
-        ASSERT_EQ(from.size(), to.size());
-        const size_t at = bytes.find(ucs2(from), definition);
-        ASSERT_NE(at, std::string::npos) << from;
-        bytes.replace(at, 2 * from.size() + 2, ucs2(to));
-    }
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 } // namespace

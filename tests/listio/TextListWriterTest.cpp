@@ -352,7 +352,8 @@ TEST(TextListWriter, RewrittenListKeepsTheLineEndsItWasReadWith) {
     for (const Case& c : {Case{"NAME,ZIP\nAnn,75201\nBo,75202\n", "\n"},
                           Case{"NAME,ZIP\r\nAnn,75201\r\nBo,75202\r\n", "\r\n"},
                           Case{"NAME,ZIP\nAnn,75201\r\nBo,75202\r", "\n"},
-                          Case{"NAME,ZIP\rAnn,75201\rBo,75202", "\r"}}) {
+                          Case{"NAME,ZIP\rAnn,75201\rBo,75202", "\r"},
+                          Case{"NAME,ZIP\n\rAnn,75201\n\rBo,75202\n\r", "\n\r"}}) {
         WriterFixture f;
         std::string path = f.write("m.txt", c.bytes);
         f.sortAndWrite(path);
