@@ -91,6 +91,11 @@ public:
     bool biff8;
 };
 
+bool isCharacters(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<uint8_t>(c) >= 0x20; });
+}
+
 std::optional<Length> fontLength(const Content& c) {
     if (c.biff8)
         return Length::exactly(16 + c.chars8(c.b.u8(14), 15));
@@ -99,11 +104,17 @@ std::optional<Length> fontLength(const Content& c) {
 
 // Some writer leaves a format's count at 0 and its text behind it, or counts one character
 // more than it wrote: a format is only bounded by its text, and not at all without a count.
+// A count that fell short leaves the rest of an 8-bit text behind the counted one: two or
+// more bytes there that are all characters are no records the format took for its own (the
+// high byte of a record's id is a control code), and the format is read as its count says.
 std::optional<Length> formatLength(const Content& c) {
     if ((c.biff8 ? c.b.u16(2) : c.b.u8(2)) == 0)
         return std::nullopt;
     Length text = c.counted(5, 3, 2);
     text.atMost = true;
+    bool wide = c.biff8 && (c.b.u8(4) & 0x01);
+    if (!wide && c.b.size() > text.size + 1 && isCharacters(c.b.data().substr(text.size)))
+        return std::nullopt;
     return text;
 }
 

@@ -17,7 +17,7 @@ constexpr uint8_t KnownOptions =
     SharedStringTable::Wide | SharedStringTable::Phonetic | SharedStringTable::Rich;
 
 std::string format(const char* pattern, int a, int b) {
-    char text[128];
+    char text[256];
     std::snprintf(text, sizeof text, pattern, a, b);
     return text;
 }
@@ -114,6 +114,19 @@ private:
     size_t left_ = 0;
 };
 
+// A string's characters that go on in the next record begin there with an option byte that
+// is 0 (8-bit) or 1 (16-bit). Any other byte is no such byte: a string read past its end (its
+// count or option byte damaged) has run into the next string's header, and the strings read
+// from there on would be made of other strings' bytes. Other readers part on it too: one reads
+// its lowest bit, another the string table no further.
+bool continuationIsWide(uint8_t option) {
+    if (option > 1)
+        throw XlsError(format("SST: a string goes on in a CONTINUE record with option byte %.2X, "
+                              "neither 8-bit nor 16-bit: a string's length or options are damaged",
+                              option, 0));
+    return option == 1;
+}
+
 // The characters of one string, piece by piece: each piece after a record boundary starts
 // with its own option byte. A 16-bit piece makes the whole string 16-bit.
 std::string readCharacters(ContinuedRecord& in, uint16_t count, bool& wide) {
@@ -126,7 +139,7 @@ std::string readCharacters(ContinuedRecord& in, uint16_t count, bool& wide) {
             in.nextRecordOrFail();
             if (in.left() == 0)
                 continue; // an empty CONTINUE carries no option byte
-            pieceWide = (static_cast<uint8_t>(in.takeHere(1)[0]) & 0x01) != 0;
+            pieceWide = continuationIsWide(static_cast<uint8_t>(in.takeHere(1)[0]));
             if (in.left() == 0)
                 continue;
         }
@@ -155,6 +168,20 @@ std::string readCharacters(ContinuedRecord& in, uint16_t count, bool& wide) {
     return wide ? wideBytes(widened) : narrow;
 }
 
+// The records end with the last string the table counts (empty CONTINUE records aside). Bytes
+// left after it are strings a damaged length, option byte, run count or phonetic size made the
+// reading step over or into: every string from there on was read out of other strings' bytes,
+// and each cell would show another cell's text.
+void requireTableEnd(ContinuedRecord& in, int32_t count) {
+    while (in.left() == 0)
+        if (!in.nextRecord())
+            return;
+    throw XlsError(format("SST: its records go on after its last string (# %d): a string's "
+                          "length or options are damaged, and the strings after it would be "
+                          "read from other strings' bytes",
+                          count, 0));
+}
+
 // SST and CONTINUE records built in memory: each record's length is set when it is closed.
 class RecordBuilder {
 public:
@@ -171,6 +198,16 @@ public:
     void putScalar(uint32_t value, size_t width) {
         for (size_t i = 0; i < width; ++i)
             bytes_ += static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
+
+    // Formatting runs, 4 bytes each: a run never straddles two records, for readers take each
+    // from one record; one that does not fit goes into the next.
+    void putRuns(std::string_view runs) {
+        for (; runs.size() >= 4; runs.remove_prefix(4)) {
+            if (room() < 4)
+                next();
+            put(runs.substr(0, 4));
+        }
     }
 
     // data split over records, without option bytes.
@@ -378,10 +415,13 @@ void SharedStringTable::indexEntries() {
     }
 }
 
+std::string SharedStringTable::outOfRange(int32_t index, size_t count) {
+    return format("SST index out of range (%d:%d)", index, static_cast<int>(count));
+}
+
 int32_t SharedStringTable::validIndex(int32_t index) const {
     if (index < 0 || static_cast<size_t>(index) >= entries_.size())
-        throw XlsError(
-            format("SST index out of range (%d:%d)", index, static_cast<int>(entries_.size())));
+        throw XlsError(outOfRange(index, entries_.size()));
     return index;
 }
 
@@ -514,6 +554,7 @@ void SharedStringTable::read(XlsStream& stream) {
         }
         append(entry, 0);
     }
+    requireTableEnd(in, count);
 }
 
 void SharedStringTable::write(XlsStream& stream, uint32_t references,
@@ -550,7 +591,7 @@ void SharedStringTable::write(XlsStream& stream, uint32_t references,
             out.putScalar(width == 2 ? 1 : 0, 1);
         }
         out.put(chars);
-        out.putSplit(runs);
+        out.putRuns(runs);
         out.putSplit(phonetic);
     }
     stream.writeRaw(out.finish());

@@ -49,6 +49,8 @@ public:
     int32_t addRef(int32_t index);
     // The index when a string has it, else the same error as addRef.
     int32_t validIndex(int32_t index) const;
+    // The words of that error for an index outside a table of count strings.
+    static std::string outOfRange(int32_t index, size_t count);
 
     // The entry's text in the ANSI code page ("?" for characters it lacks), or its
     // UTF-16 text; empty for an index outside the table.
@@ -79,8 +81,8 @@ public:
 
     // Reads an SST record and its CONTINUE records; the stream stands at the SST header. A
     // table that ends before its stated count at a record boundary keeps what it holds, and
-    // the stream is left at the record after it. Damage inside a string raises XlsError;
-    // entries read before the error stay.
+    // the stream is left at the record after it. Damage inside a string, and records that go
+    // on after the last string counted, raise XlsError; entries read before the error stay.
     void read(XlsStream& stream);
     // Where a string begins in the written records: its byte offset from the start of the
     // SST record's header, and from the start of the header of the record that holds it.
@@ -90,7 +92,8 @@ public:
     };
     // Writes the table as an SST record with as many CONTINUE records as the maximum record
     // size requires, its header counting `references` uses of its strings; the place of
-    // every string goes into places when given.
+    // every string goes into places when given. A string's header and each of its formatting
+    // runs stay in one record; its characters go on after an option byte of their width.
     void write(XlsStream& stream, uint32_t references, std::vector<Place>* places = nullptr) const;
 
 private:

@@ -305,6 +305,8 @@ void XlsReader::dispatch() {
         tabIds_ = TabIds{recordStart_, body_.size() / 2};
     requireShape(id, body_, recordStart_);
     requirePlace(id);
+    if (version_ >= ExcelVersion::Excel50 && (id == record::String || id == record::String2))
+        stringRecordText({header_, body_.data(), recordStart_}); // its CONTINUE records with it
     bool drawing =
         id == record::MsoDrawing || id == record::Obj || (id == record::Continue && afterDrawing_);
     if (isBof(id))
@@ -321,8 +323,8 @@ void XlsReader::dispatch() {
 // The records a write makes anew and drops as read stand where writers put them: the text
 // of a formula's result behind the formula (or its shared or array formula), a shared or
 // array formula behind the formula that names it (by a ptgExp), the sheet's INDEX right
-// after its BOF (or one record after it). One elsewhere is a cell record whose id was
-// damaged, which a write would drop with them.
+// after its BOF (or one record after it), a CONTINUE behind a record that goes on in one. One
+// elsewhere is a cell record whose id was damaged, which a write would drop with them.
 void XlsReader::requirePlace(uint16_t id) const {
     if (version_ < ExcelVersion::Excel50)
         return;
@@ -344,6 +346,11 @@ void XlsReader::requirePlace(uint16_t id) const {
         break;
     case record::Index:
         inPlace = sinceBof_ <= 2;
+        break;
+    case record::Continue:
+        // A cell, a row or a formula's text (whose CONTINUE records were read with it) goes
+        // on in none.
+        inPlace = !isCellRecord(lastId_) && !behind({record::Row, record::String, record::String2});
         break;
     default:
         break;

@@ -172,6 +172,7 @@ private:
     void onWriteAccess();
     void readUserName();
     void onSst();
+    int32_t fileString(int32_t index) const;
     void onNameRecord();
     void readBiff5Name();
     void onCodeName();
@@ -218,6 +219,9 @@ private:
     };
     RowBlock rowBlock_;
     uint16_t lastId_ = 0; // of the record dispatched before the current one
+    // The strings the file's shared-string table holds: the texts of RSTRING and LABEL cells
+    // join the table behind them, and are no strings a LABELSST of the file can name.
+    size_t fileStrings_ = 0;
     // The last FORMULA read: whether its tokens name a shared or array formula (a ptgExp),
     // and whether its result is a text.
     struct LastFormula {

@@ -130,7 +130,7 @@ bool XlsReader::onCellRecord() {
         break;
     case record::LabelSst:
         b.require(0, 10);
-        s->setStringIndex(col, row, b.i32(6), b.u16(4));
+        s->setStringIndex(col, row, fileString(b.i32(6)), b.u16(4));
         break;
     case record::Blank:
         b.require(0, 6);

@@ -296,8 +296,18 @@ void XlsReader::onSst() {
     uint64_t end = stream_.position();
     stream_.seek(static_cast<int64_t>(recordStart_), SeekOrigin::Begin);
     book_.sheets().strings().read(stream_);
+    fileStrings_ = book_.sheets().strings().count();
     if (stream_.position() < end)
         stream_.seek(static_cast<int64_t>(end), SeekOrigin::Begin);
+}
+
+// A cell that names a string past those the table holds is damaged, or the table is: a
+// string read out of other strings' bytes makes the table end early, and the cells after it
+// would show other cells' texts.
+int32_t XlsReader::fileString(int32_t index) const {
+    if (index < 0 || static_cast<size_t>(index) >= fileStrings_)
+        throw XlsError(SharedStringTable::outOfRange(index, fileStrings_));
+    return index;
 }
 
 void XlsReader::onCodeName() {

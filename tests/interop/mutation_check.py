@@ -17,7 +17,9 @@ With --lengths, a list of customers with dates, formulas and rich texts as PRODU
 ("xlwt", "gnumeric BIFF8", "gnumeric BIFF5") is given lengths its records cannot have: one
 record of each kind at a time one or two bytes longer, as long as a record may be, or reaching
 a later record; cell records the id of a record a write makes anew (DBCELL, INDEX, STRING,
-SHRFMLA, ARRAY). Each copy is refused naming the file, or
+SHRFMLA, ARRAY) or CONTINUE's; the shared strings another count of strings, and strings
+another character count, option bit, run count or phonetic size. Each copy is refused naming
+the file, or
 read as the undamaged list reads (which xlrd reads the same) and written back with every
 cell. FORMULA records given a length that reaches a later record must all be refused, naming
 the record and its place.
@@ -293,13 +295,89 @@ def formula_probes(stream, rng):
 
 def dropped_id_probes(stream, rng):
     """(label, changed stream) pairs: cell records whose id's low byte became that of a record
-    a write makes anew and drops as read (DBCELL, INDEX, STRING, SHRFMLA, ARRAY)."""
+    a write makes anew and drops as read (DBCELL, INDEX, STRING, SHRFMLA, ARRAY), or whose id
+    became CONTINUE's."""
     cells = [(at, rid) for at, rid, _ in records(stream) if rid in CELLS + (0x00BD, 0x00D6)]
     for at, rid in rng.sample(cells, min(5, len(cells))):
-        for low in ((0xD7, 0xBC, 0x07) if rid < 0x100 else (0x07, 0x0B, 0x21)):
+        lows = (0xD7, 0xBC, 0x07) if rid < 0x100 else (0x07, 0x0B, 0x21)
+        for made in [(rid & 0xFF00) | low for low in lows] + [CONTINUE]:
             changed = bytearray(stream)
-            changed[at] = low
-            yield "cell %04X at %d made %04X" % (rid, at, (rid & 0xFF00) | low), changed
+            struct.pack_into("<H", changed, at, made)
+            yield "cell %04X at %d made %04X" % (rid, at, made), changed
+
+
+SST = 0x00FC
+CONTINUE = 0x003C
+
+
+def shared_strings(stream):
+    """(stream offset of the table's count of strings, [{field: stream offset}]): the character
+    count, option byte, run count and phonetic size (those it has) of each string of the
+    shared strings, and "crosses" when it goes on in the next record."""
+    found = list(records(stream))
+    first = next((i for i, (_, rid, _) in enumerate(found) if rid == SST), None)
+    if first is None:
+        return None, []
+    data, places, ends = b"", [], []  # the records' bodies joined, where each byte stands
+    for i, (start, rid, length) in enumerate(found[first:]):
+        if i > 0 and rid != CONTINUE:
+            break
+        data += stream[start + 4:start + 4 + length]
+        places += range(start + 4, start + 4 + length)
+        ends.append(len(data))
+    strings, pos = [], 8
+    for _ in range(struct.unpack_from("<I", data, 4)[0]):
+        if pos + 3 > len(data):
+            break
+        chars, options = struct.unpack_from("<HB", data, pos)
+        fields, extras, pos = {"count": places[pos], "options": places[pos + 2]}, 0, pos + 3
+        for name, width, bit, size in (("runs", "<H", 0x08, 4), ("phonetic", "<I", 0x04, 1)):
+            if options & bit:
+                fields[name] = places[pos]
+                extras += size * struct.unpack_from(width, data, pos)[0]
+                pos += struct.calcsize(width)
+        header_end, wide = next(e for e in ends if e > pos - 1), options & 1
+        while chars and pos < len(data):
+            end = next(e for e in ends if e > pos)
+            taken = min(chars, (end - pos) >> wide)
+            pos, chars = pos + (taken << wide), chars - taken
+            if chars and pos != end:
+                return places[4], strings  # a character cut: no writer's
+            if chars:
+                wide, pos = data[pos] & 1, pos + 1
+        pos += extras
+        fields["crosses"] = pos > header_end
+        strings.append(fields)
+    return places[4], strings
+
+
+def string_probes(stream, rng, each=3):
+    """(label, changed stream) pairs: the shared strings' count of strings one more and one
+    less; strings (some with runs, some going on in the next record, some neither) given
+    another character count, option bit (16-bit, phonetic data, runs), run count or phonetic
+    size."""
+    counted, strings = shared_strings(stream)
+    if counted is None:
+        return
+
+    def changed_at(what, at, width, change):
+        value = struct.unpack_from(width, stream, at)[0]
+        changed = bytearray(stream)
+        struct.pack_into(width, changed, at, change(value))
+        return "%s at %d made %d from %d" % (what, at, change(value), value), changed
+
+    for d in (1, -1):
+        yield changed_at("the count of strings", counted, "<I", lambda v, d=d: v + d)
+    changes = [("count", "<H", lambda v, d=d: (v + d) & 0xFFFF) for d in (1, -1, 300)]
+    changes += [("options", "<B", lambda v, bit=bit: v ^ bit) for bit in (0x01, 0x04, 0x08)]
+    changes += [(field, width, lambda v, d=d: max(v + d, 0))
+                for field, width in (("runs", "<H"), ("phonetic", "<I")) for d in (1, -1)]
+    groups = ([f for f in strings if "runs" in f], [f for f in strings if f["crosses"]],
+              [f for f in strings if not f["crosses"] and "runs" not in f])
+    for fields in [f for group in groups for f in rng.sample(group, min(each, len(group)))]:
+        for field, width, change in changes:
+            if field in fields:
+                yield changed_at("the %s of a string" % field, fields[field], width, change)
 
 
 def with_length(stream, at, length):
@@ -328,7 +406,8 @@ def check_lengths(xlsdump, xlsrewrite, which):
             return 1
         stream = read_stream(original)
         path = os.path.join(scratch, "probe.xls")
-        for label, changed in list(length_probes(stream, rng)) + list(dropped_id_probes(stream, rng)):
+        probes = list(length_probes(stream, rng)) + list(dropped_id_probes(stream, rng))
+        for label, changed in probes + list(string_probes(stream, random.Random(7))):
             write_copy(original, path, changed)
             problem = check(xlsdump, xlsrewrite, path, label, scratch, tally, whole)
             if problem:

@@ -182,11 +182,16 @@ TEST(ReaderTest, TextsKeepTheirCharacters) {
     EXPECT_EQ(strings.getWideString(s.getCell(0, 1)->sstIndex()), greek);
     EXPECT_EQ(s.getAsString(1, 1), "one");
 
-    std::string beyond = record(0x00FD, cellHead(2, 0) + dword(5));
-    Workbook bad;
-    EXPECT_EQ(errorOf([&] { readBook(bad, oneSheet(cells + beyond, sst)); }),
-              "Error on reading record # 10: SST index out of range (5:3)");
-    EXPECT_EQ(bad.sheets().item(0).getAsString(0, 0), "caf\xE9"); // what was read stays
+    // A cell that names a string past the file's table, even one a text cell before it
+    // added to the strings.
+    for (uint32_t index : {5, 2}) {
+        std::string beyond = record(0x00FD, cellHead(2, 0) + dword(index));
+        Workbook bad;
+        EXPECT_EQ(errorOf([&] { readBook(bad, oneSheet(cells + beyond, sst)); }),
+                  "Error on reading record # 10: SST index out of range (" + std::to_string(index) +
+                      ":2)");
+        EXPECT_EQ(bad.sheets().item(0).getAsString(0, 0), "caf\xE9"); // what was read stays
+    }
 }
 
 TEST(ReaderTest, FormulasWithTheirFollowingRecords) {
@@ -243,6 +248,16 @@ TEST(ReaderTest, LongStringResultsGoOnInContinueRecords) {
     std::string result = book.sheets().item(0).getAsString(0, 0);
     EXPECT_EQ(result, text.substr(0, 8221) + std::string(10000 - 8221, 'y'));
     EXPECT_EQ(book.sheets().item(0).getAsString(0, 1), "1");
+
+    // Behind a data table's TABLE record the text comes round again, its CONTINUE with it.
+    Workbook table;
+    readBook(table, oneSheet(formulaRecord(0, 0, specialResult(0),
+                                           std::string("\x01", 1) + word(0) + word(0)) +
+                             record(0x0236, std::string(16, '\0')) +
+                             record(0x0207, word(10) + std::string("\0abcde", 6)) +
+                             record(0x003C, std::string("\0fghij", 6)) + numberRecord(1, 0, 1)));
+    EXPECT_EQ(table.sheets().item(0).getAsString(0, 0), "abcdefghij");
+    EXPECT_EQ(table.sheets().item(0).getAsString(0, 1), "1");
 }
 
 namespace {
@@ -281,8 +296,7 @@ TEST(ReaderTest, BiffFiveTextsGoOnInContinueRecords) {
                         continuedRecord(0x00D6, cellHead(1, 0) + word(4200) + rich + runs) +
                         formulaRecord(2, 0, specialResult(0), IntFive) +
                         continuedRecord(0x0207, word(3000) + result) + numberRecord(3, 0, 4) +
-                        record(0x0204, cellHead(4, 0) + word(5) + "short") +
-                        record(0x003C, "apart");
+                        record(0x0204, cellHead(4, 0) + word(5) + "short");
     Workbook book;
     book.readBytes(biff5Book(cells));
     Sheet& s = book.sheets().item(0);
@@ -293,7 +307,13 @@ TEST(ReaderTest, BiffFiveTextsGoOnInContinueRecords) {
               std::string("\x00\x00\x01\x00\x10\x00\x02\x00", 8));
     EXPECT_EQ(s.getAsString(0, 2), result);
     EXPECT_EQ(s.getAsString(0, 3), "4");
-    EXPECT_EQ(s.getAsString(0, 4), "short"); // a text that fits takes nothing after it
+    EXPECT_EQ(s.getAsString(0, 4), "short");
+    // A text that fits takes nothing after it: a CONTINUE there is a cell whose id was damaged.
+    EXPECT_NE(errorOf([&] {
+                  Workbook apart;
+                  apart.readBytes(biff5Book(cells + record(0x003C, "apart")));
+              }).find("it stands where no writer puts it"),
+              std::string::npos);
 
     // Records before the damaged one, the damaged one with what follows it, and its id.
     struct Damaged {
@@ -1141,6 +1161,13 @@ TEST(ReaderTest, RecordsLongerThanTheirContentAreRefused) {
         {"", true, font(true, std::string(2, '\0')) + format,
          "it is 23 bytes long where its content makes 21"},
         {"", false, font(false, format5), "where its content makes 20"},
+        // A format's count that fell short with its text behind it, not a record it took.
+        {"", true, record(0x041E, word(164) + word(2) + std::string(1, '\0') + "0.0%"), ""},
+        {"", true, record(0x041E, word(164) + word(3) + std::string(1, '\0') + "0.0%"),
+         "longer than the 8 bytes"},
+        {"", true,
+         record(0x041E, word(164) + word(4) + std::string(1, '\0') + "0.0%" + record(0x0042, "")),
+         "longer than the 9 bytes"},
         {"", false, record(0x0017, std::string("\x05\x03") + "Other"), ""},
         {"", false, record(0x0017, std::string("\x06\x03") + "Other"), ""},
         {"", false, record(0x0017, std::string("\x05\x03") + std::string("Other\0\0", 7)),
@@ -1279,6 +1306,12 @@ TEST(ReaderTest, RecordsAWriteMakesAnewStandWhereWritersPutThemOrAreRefused) {
     }
     EXPECT_NE(readBetween(changed(blank, 0x07), true).find("it stands where no writer puts it"),
               std::string::npos);
+    // A cell made a CONTINUE, behind a cell or behind a formula's text that ends in its record.
+    std::string continued = record(0x003C, cellHead(0, 1) + dword(0));
+    for (const std::string& before :
+         {std::string(), formulaRecord(0, 2, specialResult(0), IntFive) + stringRecord("x")})
+        EXPECT_NE(readBetween(before + continued, true).find("it stands where no writer puts it"),
+                  std::string::npos);
     std::string second;
     EXPECT_EQ(readBetween(formulaRecord(0, 1, specialResult(0), IntFive) + stringRecord("x"), true,
                           "", &second),
