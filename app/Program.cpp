@@ -22,8 +22,8 @@ namespace {
 const char* const ProgramVersion = "6.2.4";
 const char* const RatesDate = "4/1/03";
 const char* const NoDisplayMessage =
-    "Quillan's window needs a display, and there is none here. To sort a mailing list "
-    "without one, start Quillan with the list and NOSTOP: quillan LIST NOSTOP";
+    "Quillan's window needs a display, and there is none here that it can open. To sort a "
+    "mailing list without one, start Quillan with the list and NOSTOP: quillan LIST NOSTOP";
 // How often an Exit held under a box looks whether the box has been answered.
 constexpr int HeldLeaveCheckMs = 100;
 
@@ -377,9 +377,9 @@ bool Program::RunStartUp() {
     return true;
 }
 
-// Without a display nobody can use the main window, which would wait for a person for ever:
-// the run ends at once and says how to sort without one. A run that ends by itself (NOSTOP,
-// DUZIZ) needs nobody and goes ahead.
+// Without a display (or with one that does not answer) nobody can use the main window, which
+// would wait for a person for ever: the run ends at once and says how to sort without one. A
+// run that ends by itself (NOSTOP, DUZIZ) needs nobody and goes ahead.
 bool Program::hasSomeoneToWaitFor() {
     if (ctx_.runMode != RunMode::Attended || ctx_.platform.ui.hasDisplay())
         return true;

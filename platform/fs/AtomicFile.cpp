@@ -1,6 +1,7 @@
 #include "platform/fs/AtomicFile.h"
 
 #include "platform/Interruption.h"
+#include "platform/fs/FileAttributes.h"
 #include "platform/fs/FileErrors.h"
 #include "platform/fs/InPlaceWrite.h"
 #include "platform/fs/InterruptedWrite.h"
@@ -131,9 +132,11 @@ bool AtomicFileWriter::openAndLockTarget(const std::optional<FileStamp>& expecte
     return true;
 }
 
-// The new file must be what the old one was; where it cannot be (another owner, other
-// names), the old one is kept and written over. A disk that keeps no owners (FAT, exFAT, a
-// network share) gives every file the same one already, and may refuse to be asked.
+// The new file must be what the old one was, down to who may use it and what a person noted
+// on it; where it cannot be (another owner, other names, an attribute it cannot be given),
+// the old one is kept and written over, and the new file, only the source of its bytes then,
+// is nobody else's to read. A disk that keeps no owners (FAT, exFAT, a network share) gives
+// every file the same one already, and may refuse to be asked.
 void AtomicFileWriter::giveTemporaryTheTargetsMode() {
     struct stat st {};
     struct stat made {};
@@ -142,8 +145,9 @@ void AtomicFileWriter::giveTemporaryTheTargetsMode() {
     const bool sameOwner =
         (fstat(temp_->fd(), &made) == 0 && made.st_uid == st.st_uid && made.st_gid == st.st_gid) ||
         fchown(temp_->fd(), st.st_uid, st.st_gid) == 0;
-    inPlace_ = st.st_nlink > 1 || !sameOwner;
-    if (!sameOwner)
+    inPlace_ =
+        st.st_nlink > 1 || !sameOwner || copyAccessAndAttributes(targetFd_, temp_->fd()) != 0;
+    if (inPlace_)
         fchmod(temp_->fd(), 0600);
 }
 

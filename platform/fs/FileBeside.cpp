@@ -1,5 +1,6 @@
 #include "platform/fs/FileBeside.h"
 
+#include "platform/fs/FileAttributes.h"
 #include "platform/fs/FileBytes.h"
 #include "platform/fs/WriteStage.h"
 
@@ -106,6 +107,7 @@ int FileBeside::becomeNamed() {
     if (error == 0 && fstat(unnamed, &st) == 0) {
         fchown(fd_, st.st_uid, st.st_gid);
         fchmod(fd_, st.st_mode & 07777);
+        error = copyAccessAndAttributes(unnamed, fd_);
     }
     if (error == 0 && locked_ && !lockForWriting(fd_))
         error = EAGAIN;

@@ -17,7 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* Attribute = "user.quillan.kept";
 constexpr size_t LongestPath = 4096;
 bool attributesRefused = false;
 
@@ -129,7 +128,8 @@ void setExtendedAttributesRefused(bool refused) {
 
 int markKeptCopy(int fd, const std::string& copyPath) {
     const std::string absolute = fs::absolute(copyPath).lexically_normal().string();
-    if (!attributesRefused && fsetxattr(fd, Attribute, absolute.data(), absolute.size(), 0) == 0)
+    if (!attributesRefused &&
+        fsetxattr(fd, KeptMarkAttribute, absolute.data(), absolute.size(), 0) == 0)
         return 0;
     if (!attributesRefused && !refusesAttributes(errno))
         return errno;
@@ -137,17 +137,18 @@ int markKeptCopy(int fd, const std::string& copyPath) {
 }
 
 bool markedOnTheFile(int fd) {
-    return !attributesRefused && fgetxattr(fd, Attribute, nullptr, 0) > 0;
+    return !attributesRefused && fgetxattr(fd, KeptMarkAttribute, nullptr, 0) > 0;
 }
 
 bool marksStayOnTheFile(int fd) {
-    return !attributesRefused && (fgetxattr(fd, Attribute, nullptr, 0) >= 0 || errno == ENODATA);
+    return !attributesRefused &&
+           (fgetxattr(fd, KeptMarkAttribute, nullptr, 0) >= 0 || errno == ENODATA);
 }
 
 std::string markedKeptCopy(int fd) {
     if (!attributesRefused) {
         std::string path(LongestPath, '\0');
-        const ssize_t n = fgetxattr(fd, Attribute, path.data(), path.size());
+        const ssize_t n = fgetxattr(fd, KeptMarkAttribute, path.data(), path.size());
         if (n > 0) {
             path.resize(static_cast<size_t>(n));
             return path;
@@ -158,7 +159,7 @@ std::string markedKeptCopy(int fd) {
 
 void unmarkKeptCopy(int fd) {
     if (!attributesRefused)
-        fremovexattr(fd, Attribute);
+        fremovexattr(fd, KeptMarkAttribute);
     if (const std::string record = recordPath(fd); !record.empty())
         unlink(record.c_str());
     if (const std::string notice = noticePath(fd); !notice.empty())

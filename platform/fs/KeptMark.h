@@ -21,6 +21,9 @@ namespace platform {
 // is ever put back into a file that does not carry its mark: the mark is set only by who
 // may write the file, where a copy can be made by anyone who may write the folder.
 
+// The extended attribute that is the mark, where the file system keeps them.
+constexpr const char* KeptMarkAttribute = "user.quillan.kept";
+
 // Marks the file open at `fd` (for writing) as having its copy at `copyPath`, which is
 // made absolute; 0 or the errno of the failure.
 int markKeptCopy(int fd, const std::string& copyPath);

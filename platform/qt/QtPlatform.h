@@ -12,8 +12,9 @@ namespace platform {
 
 class QtPlatform {
 public:
-    // Starts Qt. Without a display the offscreen platform is used and the run is
-    // unattended: message boxes and dialogs answer with their default buttons.
+    // Starts Qt. Without a display that answers (DisplayChoice.h) the offscreen platform is
+    // used and the run is unattended: message boxes and dialogs answer with their default
+    // buttons.
     QtPlatform(int& argc, char** argv, const ProgramPaths& paths);
     ~QtPlatform();
 

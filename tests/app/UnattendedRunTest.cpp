@@ -64,6 +64,8 @@ struct RunAs {
     // The whole command line after the program's name, in place of LIST MODE [TABLE]
     // --program-dir FOLDER; "FOLDER" in it stands for the program folder.
     std::optional<std::vector<std::string>> commandLine;
+    // Variables of the run's environment, which otherwise names no display.
+    std::map<std::string, std::string> environment;
 
     RunAs& inMode(std::string runMode) {
         mode = std::move(runMode);
@@ -97,6 +99,10 @@ struct RunAs {
     }
     RunAs& during(std::function<void(pid_t)> action) {
         meanwhile = std::move(action);
+        return *this;
+    }
+    RunAs& withEnvironment(std::map<std::string, std::string> variables) {
+        environment = std::move(variables);
         return *this;
     }
 };
@@ -201,6 +207,8 @@ struct Folder {
             setenv("HOME", home.c_str(), 1);
             setenv("XDG_CONFIG_HOME", home.c_str(), 1);
             setenv("XDG_DATA_HOME", home.c_str(), 1);
+            for (const auto& [name, value] : as.environment)
+                setenv(name.c_str(), value.c_str(), 1);
             if (chdir(env.folder().c_str()) != 0) // a list named without its folder lies here
                 _exit(96);
             rlimit limit{as.fileSizeLimit, as.fileSizeLimit};
@@ -484,6 +492,47 @@ TEST(UnattendedRun, WithoutADisplayTheWindowSaysSoAndAListMayBeNamedLikeAnOption
     EXPECT_NE(o.out.find("Quillan sorted 500 pieces of --program-dir"), std::string::npos) << o.out;
     EXPECT_EQ(linesOf(readAll(f.path("--program-dir"))).front(),
               "NAME,ZIP,tray,package,endorsement\r");
+}
+
+// A display that is named but does not answer is no display: the window says so with status 1
+// in Quillan's own words rather than the toolkit's abort, and an unattended run sorts. The
+// X display is one whose socket is not there; the Wayland one names a socket in a runtime
+// folder of the test's own, where no compositor listens.
+TEST(UnattendedRun, ADisplayThatDoesNotAnswerIsNoDisplay) {
+    Folder f;
+    int silent = 987;
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(silent)))
+        ++silent;
+    const std::string display = ":" + std::to_string(silent);
+    const std::string runtime = f.path("runtime");
+    fs::create_directory(runtime);
+    chmod(runtime.c_str(), 0700);
+    const std::vector<std::map<std::string, std::string>> sessions = {
+        {{"DISPLAY", display}},
+        {{"WAYLAND_DISPLAY", "wayland-9"}, {"XDG_RUNTIME_DIR", runtime}},
+        {{"QT_QPA_PLATFORM", "xcb"}},
+        {{"QT_QPA_PLATFORM", "wayland"}, {"XDG_RUNTIME_DIR", runtime}},
+        {{"DISPLAY", display}, {"WAYLAND_DISPLAY", "wayland-9"}, {"XDG_RUNTIME_DIR", runtime}},
+    };
+    for (const auto& session : sessions) {
+        SCOPED_TRACE(session.begin()->first + "=" + session.begin()->second + " and " +
+                     std::to_string(session.size() - 1) + " more");
+        const std::string list = f.list("mailing.txt");
+        const std::string original = readAll(list);
+        Outcome o = f.run(
+            list, RunAs().withEnvironment(session).withCommandLine({"--program-dir", "FOLDER"}));
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(linesOf(o.err).size(), 1u) << o.err;
+        EXPECT_NE(o.err.find("needs a display"), std::string::npos) << o.err;
+        expectOnlyOwnMessages(o);
+        EXPECT_EQ(readAll(list), original);
+
+        o = f.run(list, RunAs().withEnvironment(session));
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_NE(o.out.find("Quillan sorted 500 pieces"), std::string::npos) << o.out;
+        expectOnlyOwnMessages(o);
+        EXPECT_EQ(linesOf(readAll(list)).front(), "NAME,ZIP,tray,package,endorsement\r");
+    }
 }
 
 // A read-only list is left as it was, with status 3; a list that has another name (a hard

@@ -12,6 +12,7 @@
 #include "tests/support/OtherProgram.h"
 
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace quillan;
@@ -784,4 +786,111 @@ TEST(WriteBackSafety, AKillAtEveryStepOfTheProgramsOwnFilesLeavesNothingOfThemFo
         }
         EXPECT_GE(steps, 4) << kind.name;
     }
+}
+
+namespace {
+
+// An access list as the system keeps it in system.posix_acl_access or _default: its version,
+// then each entry's tag, permissions and user or group (none for the owner, the owning group,
+// the mask and the others), in the order of their tags.
+struct AclEntry {
+    uint16_t tag;
+    uint16_t permissions;
+    uint32_t id = 0xffffffff;
+};
+constexpr uint16_t AclOwner = 0x01, AclUser = 0x02, AclGroup = 0x04, AclMask = 0x10,
+                   AclOthers = 0x20;
+
+std::string accessList(const std::vector<AclEntry>& entries) {
+    std::string bytes;
+    auto put = [&bytes](uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes += static_cast<char>((value >> (8 * i)) & 0xff);
+    };
+    put(2, 4);
+    for (const AclEntry& e : entries) {
+        put(e.tag, 2);
+        put(e.permissions, 2);
+        put(e.id, 4);
+    }
+    return bytes;
+}
+
+// The attribute's value; "" when the file has none.
+std::string attributeOf(const std::string& path, const char* name) {
+    std::string value(4096, '\0');
+    const ssize_t n = getxattr(path.c_str(), name, value.data(), value.size());
+    value.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    return value;
+}
+
+// Everything that says who may use a file and what was noted on it.
+struct WhoMayUseIt {
+    std::string acl, comment;
+    mode_t mode;
+    uid_t owner;
+    gid_t group;
+    bool operator==(const WhoMayUseIt&) const = default;
+};
+
+WhoMayUseIt whoMayUse(const std::string& path) {
+    struct stat st {};
+    stat(path.c_str(), &st);
+    return {attributeOf(path, "system.posix_acl_access"), attributeOf(path, "user.comment"),
+            st.st_mode & 07777, st.st_uid, st.st_gid};
+}
+
+} // namespace
+
+// A list written back keeps who may use it and what a person noted on it, of every kind, with
+// one name or two: its access list (a colleague who may save it, its group that may only read
+// it, as the mask allows) and its user attributes. In a folder whose default access list
+// names another colleague, a list that had no access list gets none: nobody gains access by
+// the new file. On a disk that keeps no attributes, a list has none to keep.
+TEST(WriteBackSafety, AListKeepsWhoMayUseItAndWhatWasNotedOnIt) {
+    const std::string colleagueMaySave = accessList(
+        {{AclOwner, 6}, {AclUser, 6, 4242}, {AclGroup, 4}, {AclMask, 6}, {AclOthers, 0}});
+    const std::string folderDefault = accessList(
+        {{AclOwner, 7}, {AclUser, 7, 4343}, {AclGroup, 5}, {AclMask, 7}, {AclOthers, 5}});
+    for (const ListKind& kind : everyKind())
+        for (const char* shape : {"access list", "access list, two names", "mode alone"}) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + shape);
+            WriterFixture f;
+            const std::string folder = f.env.folder();
+            const bool attributes = diskHasExtendedAttributes(folder);
+            const bool twoNames = std::string(shape).find("two") != std::string::npos;
+            if (twoNames && !diskHasHardLinks(folder))
+                continue;
+            setxattr(folder.c_str(), "system.posix_acl_default", folderDefault.data(),
+                     folderDefault.size(), 0);
+            const std::string path = kind.make(f);
+            const std::string original = platform::readFileBytes(path).value_or("");
+            if (std::string(shape) == "mode alone") {
+                removexattr(path.c_str(), "system.posix_acl_access");
+                chmod(path.c_str(), 0640);
+            } else {
+                EXPECT_EQ(setxattr(path.c_str(), "system.posix_acl_access", colleagueMaySave.data(),
+                                   colleagueMaySave.size(), 0) == 0,
+                          attributes);
+            }
+            const std::string note = "a colleague's note";
+            setxattr(path.c_str(), "user.comment", note.data(), note.size(), 0);
+            const std::string other = folder + "other name" + fs::path(path).extension().string();
+            if (twoNames) {
+                ASSERT_EQ(link(path.c_str(), other.c_str()), 0);
+            }
+            const WhoMayUseIt before = whoMayUse(path);
+            EXPECT_EQ(before.comment, attributes ? note : "");
+
+            ASSERT_EQ(kind.open(f, path), path);
+            presortByZip(f.reading.mailing);
+            f.mailClass = *MailClass::fromCode("RNAF");
+            EXPECT_FALSE(test::writeSortInformation(f).failed);
+            EXPECT_NE(platform::readFileBytes(path), original);
+            EXPECT_TRUE(whoMayUse(path) == before);
+            if (twoNames) {
+                EXPECT_TRUE(whoMayUse(other) == before);
+                EXPECT_EQ(platform::readFileBytes(other), platform::readFileBytes(path));
+            }
+        }
 }

@@ -8,6 +8,7 @@
 #include "platform/fs/InterruptedWrite.h"
 #include "platform/fs/KeptMark.h"
 #include "platform/fs/KeptOriginal.h"
+#include "tests/support/SavedVariable.h"
 
 #include <algorithm>
 #include <csignal>
@@ -123,6 +124,7 @@ ReadingOutline readInChild(const std::string& list) {
 
 class ForgedCopies : public ::testing::Test {
 protected:
+    quillan::test::SavedVariable stateHome{"XDG_STATE_HOME"}, sharedState{"QUILLAN_SHARED_STATE"};
     void SetUp() override {
         root = fs::temp_directory_path() /
                ("forged-" + std::to_string(getpid()) + "-" +
@@ -138,10 +140,7 @@ protected:
         put(list, "Ann,75201\r\nBo,75202\r\n");
         put(notes, "a person's notes\r\n");
     }
-    void TearDown() override {
-        unsetenv("QUILLAN_SHARED_STATE");
-        fs::remove_all(root);
-    }
+    void TearDown() override { fs::remove_all(root); }
     std::string inLists(const std::string& name) const { return (root / "lists" / name).string(); }
     fs::path root;
     std::string list, notes;

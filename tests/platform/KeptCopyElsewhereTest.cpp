@@ -7,6 +7,7 @@
 #include "platform/fs/InterruptedWrite.h"
 #include "platform/fs/KeptMark.h"
 #include "platform/fs/KeptOriginal.h"
+#include "tests/support/SavedVariable.h"
 #include "tests/support/StoppedWriteFound.h"
 
 #include <algorithm>
@@ -64,6 +65,7 @@ const char* afterName(After a) {
 
 class KeptCopyElsewhere : public ::testing::TestWithParam<bool> {
 protected:
+    quillan::test::SavedVariable stateHome{"XDG_STATE_HOME"}, sharedState{"QUILLAN_SHARED_STATE"};
     void SetUp() override {
         root = fs::temp_directory_path() /
                ("elsewhere-" + std::to_string(getpid()) + "-" +
@@ -80,7 +82,6 @@ protected:
     }
     void TearDown() override {
         setExtendedAttributesRefused(false);
-        unsetenv("QUILLAN_SHARED_STATE");
         fs::remove_all(root);
     }
     void makeList() {

@@ -10,6 +10,7 @@
 #include "platform/fs/KeptMark.h"
 #include "platform/fs/KeptOriginal.h"
 #include "tests/support/DiskFeatures.h"
+#include "tests/support/SavedVariable.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -89,6 +90,7 @@ void put(const std::string& p, const std::string& bytes) {
 
 class UnusableCopy : public ::testing::Test {
 protected:
+    quillan::test::SavedVariable stateHome{"XDG_STATE_HOME"}, sharedState{"QUILLAN_SHARED_STATE"};
     void SetUp() override {
         root_ = fs::temp_directory_path() /
                 ("unusable-" + std::to_string(getpid()) + "-" +
@@ -105,7 +107,6 @@ protected:
     }
     void TearDown() override {
         setExtendedAttributesRefused(false);
-        unsetenv("QUILLAN_SHARED_STATE");
         for (const auto& e : fs::recursive_directory_iterator(root_))
             chmod(e.path().c_str(), e.is_directory() ? 0777 : 0666);
         chmod((root_ / "a").c_str(), 0777);

@@ -14,18 +14,30 @@
 // The refusal is a seccomp filter, which holds for the superuser and any other user alike,
 // whatever file system the command's files are on, and which no sanitizer's interposition
 // of library calls can miss.
+//
+// Without extended attributes, the program keeps its marks as records in the user's state
+// folder and notices in a folder shared by every user. The command gets both in a folder made
+// for the run in the system's temporary folder, open to every user as /var/tmp is, and removed
+// when the command ends: the steps a test runs as another user reach it there, wherever the
+// build tree is (a checkout in a folder of mode 700, such as root's home, is closed to them),
+// and no run sees what another left.
 
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <string>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -125,6 +137,54 @@ void addRefusals(Filter& f, const Refusals& r) {
     f.refuseWithBits(__NR_renameat2, 4, RenameFlags, r.renameFlags);
 }
 
+// The folder of the run's records and notices: sticky and open to every user. "" when it
+// cannot be made.
+std::string makeStateFolder() {
+    const char* temporary = std::getenv("TMPDIR");
+    std::string folder =
+        std::string(temporary && *temporary ? temporary : "/tmp") + "/quillan-disk-without-XXXXXX";
+    if (!mkdtemp(folder.data()) || chmod(folder.c_str(), 01777) != 0)
+        return {};
+    return folder;
+}
+
+volatile pid_t command = 0;
+
+// An interrupt or termination of the run goes to the command, whose end the run still waits
+// for, so that the folder goes too.
+void passOn(int signal) {
+    if (command > 0)
+        kill(command, signal);
+}
+
+// Runs the command under the filter, in a child of this process, and waits for its end.
+int runFiltered(const Refusals& refusals, char** commandLine) {
+    command = fork();
+    if (command == 0) {
+        Filter filter;
+        filter.allowOtherArchitectures();
+        addRefusals(filter, refusals);
+        if (!filter.install()) {
+            std::fprintf(stderr, "disk-without: the system refused the filter: %s\n",
+                         std::strerror(errno));
+            _exit(2);
+        }
+        execvp(commandLine[0], commandLine);
+        std::fprintf(stderr, "disk-without: cannot run %s: %s\n", commandLine[0],
+                     std::strerror(errno));
+        _exit(2);
+    }
+    if (command < 0) {
+        std::fprintf(stderr, "disk-without: cannot start %s: %s\n", commandLine[0],
+                     std::strerror(errno));
+        return 2;
+    }
+    int status = 0;
+    while (waitpid(command, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -134,15 +194,21 @@ int main(int argc, char** argv) {
                              "unnamed-temporary-files|stick COMMAND [ARGUMENT...]\n");
         return 2;
     }
-    Filter filter;
-    filter.allowOtherArchitectures();
-    addRefusals(filter, refusals);
-    if (!filter.install()) {
-        std::fprintf(stderr, "disk-without: the system refused the filter: %s\n",
+    const std::string state = makeStateFolder();
+    if (state.empty()) {
+        std::fprintf(stderr, "disk-without: cannot make a folder for the run: %s\n",
                      std::strerror(errno));
         return 2;
     }
-    execvp(argv[2], argv + 2);
-    std::fprintf(stderr, "disk-without: cannot run %s: %s\n", argv[2], std::strerror(errno));
-    return 2;
+    setenv("XDG_STATE_HOME", (state + "/state").c_str(), 1);
+    setenv("QUILLAN_SHARED_STATE", state.c_str(), 1);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        std::signal(signal, passOn);
+    const int status = runFiltered(refusals, argv + 2);
+    std::error_code removing;
+    std::filesystem::remove_all(state, removing);
+    if (removing)
+        std::fprintf(stderr, "disk-without: cannot remove %s: %s\n", state.c_str(),
+                     removing.message().c_str());
+    return status;
 }
