@@ -102,4 +102,14 @@ std::string upperAscii(std::string_view text) {
     return out;
 }
 
+std::string trimmedAscii(std::string_view text) {
+    auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    size_t first = 0, end = text.size();
+    while (first < end && isBlank(text[first]))
+        ++first;
+    while (end > first && isBlank(text[end - 1]))
+        --end;
+    return std::string(text.substr(first, end - first));
+}
+
 } // namespace quillan

@@ -33,4 +33,8 @@ std::string zeroPad(int64_t value, int width);
 // ASCII-only upper-casing: the lists are bytes, not characters.
 std::string upperAscii(std::string_view text);
 
+// The text without the blanks and control bytes at either end (bytes above 0x7F are kept:
+// they may be letters of the list's code page).
+std::string trimmedAscii(std::string_view text);
+
 } // namespace quillan

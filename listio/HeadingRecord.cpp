@@ -18,16 +18,6 @@ const std::string& cell(const Row& row, int column) {
     return column >= 0 && static_cast<size_t>(column) < row.size() ? row[column] : none;
 }
 
-std::string trimmed(const std::string& text) {
-    auto isSpace = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-    size_t first = 0, end = text.size();
-    while (first < end && isSpace(text[first]))
-        ++first;
-    while (end > first && isSpace(text[end - 1]))
-        --end;
-    return text.substr(first, end - first);
-}
-
 bool holdsDigit(const std::string& text) {
     return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -35,7 +25,7 @@ bool holdsDigit(const std::string& text) {
 // The keyword of a field role, as the keyword step takes a name (the whole text).
 bool namesARole(const std::string& text) {
     FieldRoles named;
-    applyFieldKeywords(named, {upperAscii(trimmed(text))});
+    applyFieldKeywords(named, {upperAscii(trimmedAscii(text))});
     return named != FieldRoles{};
 }
 
@@ -113,7 +103,7 @@ FirstRowReading whatTheFirstRowIs(const std::vector<std::vector<std::string>>& r
                                   [&](int c) { return !namesARole(cell(first, c)); });
     if (zip == zipFields.end())
         return reading(FirstRow::Record);
-    const std::string text = trimmed(cell(first, *zip));
+    const std::string text = trimmedAscii(cell(first, *zip));
     if (customersNoZip(text))
         return reading(FirstRow::Record);
     return namesFields ? reading(FirstRow::Heading) : reading(FirstRow::Undecided, text);

@@ -1,5 +1,6 @@
 #include "listio/OwnOutputTexts.h"
 
+#include "core/Convert.h"
 #include "core/Mailing.h"
 #include "listio/ListSource.h"
 
@@ -9,16 +10,6 @@
 namespace quillan {
 
 namespace {
-
-std::string trimmed(const std::string& text) {
-    auto isSpace = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-    size_t first = 0, end = text.size();
-    while (first < end && isSpace(text[first]))
-        ++first;
-    while (end > first && isSpace(text[end - 1]))
-        --end;
-    return text.substr(first, end - first);
-}
 
 bool allDigits(const std::string& text) {
     return !text.empty() &&
@@ -69,12 +60,12 @@ constexpr std::array<int FieldRoles::*, 4> outputRoles = {
 } // namespace
 
 std::string sortNumberPrefix(const std::string& heading) {
-    return trimmed(heading);
+    return trimmedAscii(heading);
 }
 
 bool isOwnOutputText(int FieldRoles::*role, const std::string& text,
                      const std::string& sortPrefix) {
-    const std::string value = trimmed(text);
+    const std::string value = trimmedAscii(text);
     if (value.empty())
         return true;
     if (role == &FieldRoles::endorsementColumn)
@@ -111,7 +102,8 @@ std::vector<CustomersOutputField> keepOwnOutputFields(FieldRoles& roles, ListSou
             if (column < 0 || static_cast<size_t>(column) >= record.fields.size() ||
                 isOwnOutputText(role, record.fields[column], prefix))
                 continue;
-            declined.push_back({role, trimmed(nameOf(column)), k, trimmed(record.fields[column])});
+            declined.push_back(
+                {role, trimmedAscii(nameOf(column)), k, trimmedAscii(record.fields[column])});
             roles.*role = -1;
         }
     }
